@@ -1,0 +1,12 @@
+# Project-wide compile settings, applied through one interface target that
+# every library, test and tool links.
+add_library(ondulix_settings INTERFACE)
+target_compile_options(ondulix_settings INTERFACE -Wall -Wextra -Wpedantic)
+if(ONDULIX_WERROR)
+  target_compile_options(ondulix_settings INTERFACE -Werror)
+endif()
+if(ONDULIX_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_compile_options(ondulix_settings INTERFACE ${_san})
+  target_link_options(ondulix_settings INTERFACE ${_san})
+endif()

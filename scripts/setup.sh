@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs from Debian packages whatever this machine lacks for building and
+# testing Ondulix. Safe to run again: present packages are skipped.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libjpeg62-turbo-dev       # JPEG files through the libjpeg API
+  libfftw3-dev              # the fast transform
+  libgtest-dev libgmock-dev # unit tests
+  libbenchmark-dev          # benchmarks
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and sanitizers
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "setup: installing ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,41 @@
+#include "support/TestPictures.h"
+
+#include <stdexcept>
+
+#include "fourier/SizeRule.h"
+
+HDIB MakePicture24(int width, int height, const std::function<std::uint8_t(int x, int y, int c)>& value) {
+    HDIB dib = CreateDib24(width, height);
+    std::uint8_t* rows = DibPixels(dib.Lock(), 0);
+    const std::int64_t stride = DibRowBytes(24LL * width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                rows[y * stride + 3 * x + c] = value(x, y, c);
+            }
+        }
+    }
+    return dib;
+}
+
+HDIB MakeNoisePicture24(int width, int height, std::uint32_t seed) {
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    return MakePicture24(width, height, [&state](int, int, int) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    });
+}
+
+EngineWithBuffers::EngineWithBuffers(int width, int height) {
+    CSize size;
+    const int n = ChooseTransformSize(width, height, size);
+    if (n == 0 || size != CSize{width, height}) {
+        throw std::invalid_argument("not an accepted picture size");
+    }
+    picture = MakeNoisePicture24(width, height, static_cast<std::uint32_t>(width * 7919 + height));
+    const int stride = static_cast<int>(DibRowBytes(24LL * width));
+    engine->Setup(width, height, stride, height, n);
+    spectrum.resize(3ULL * width * height);
+    doubles.resize(static_cast<std::size_t>(stride) * height);
+    flags.resize(static_cast<std::size_t>(width) * height);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "fourier/FourierTransform.h"
+#include "picture/Dib.h"
+
+// A 24-bit picture whose byte (x, y, c) is value(x, y, c); y counts stored rows.
+HDIB MakePicture24(int width, int height, const std::function<std::uint8_t(int x, int y, int c)>& value);
+
+// A 24-bit picture of reproducible pseudo-random bytes.
+HDIB MakeNoisePicture24(int width, int height, std::uint32_t seed = 1);
+
+// An engine set up for an accepted W × H with its three working buffers.
+struct EngineWithBuffers {
+    EngineWithBuffers(int width, int height);
+
+    std::uint8_t* Pixels() { return DibPixels(picture.Lock(), 0); }
+
+    std::unique_ptr<CFourierTransform> engine = std::make_unique<CFourierTransform>();
+    HDIB picture;
+    std::vector<CComplex> spectrum;
+    std::vector<double> doubles;
+    std::vector<std::uint8_t> flags;
+};
