@@ -1,4 +1,4 @@
-// Part 2.6: the Fourier file, little-endian int32 half width and half height,
+// The Fourier file, little-endian int32 half width and half height,
 // then the spectrum buffer record by record (real part, imaginary part).
 #include <unistd.h>
 

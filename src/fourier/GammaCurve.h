@@ -1,6 +1,6 @@
 #pragma once
 
-// The gamma curve of the colour transform (Part 2.5, AdjustChannel step 4.2),
+// The gamma curve of the colour transform of AdjustChannel,
 // apart so that its values can be checked without rounding to bytes.
 
 // G = ((100 − nGamma) / nGamma)²; +∞ at nGamma = 0.

@@ -1,4 +1,4 @@
-// Part 2.4: the weightings of the Fourier operations, their application to the
+// The weightings of the Fourier operations, their application to the
 // spectrum, and the per-channel normalisation to a target average and deviation.
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// Part 2.5: per-channel averages and standard deviations, from a picture or a
+// Per-channel averages and standard deviations, from a picture or a
 // spectrum, and the per-pixel colour transform of the Result.
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-// Part 2.6: the Fourier file's bytes, the readers' checks and the writer's
+// The Fourier file's bytes, the readers' checks and the writer's
 // all-or-nothing replacement of the target.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

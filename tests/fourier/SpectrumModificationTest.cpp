@@ -1,4 +1,4 @@
-// Part 2.4: the weightings, ApplyDistribution, GetSpectrumVariation and
+// The weightings, ApplyDistribution, GetSpectrumVariation and
 // NormaliseChannel, alone and as whole operations between the transforms.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 2.5: statistics from a picture and from a spectrum, and AdjustChannel.
+// Statistics from a picture and from a spectrum, and AdjustChannel.
 #include <gtest/gtest.h>
 
 #include <cmath>
