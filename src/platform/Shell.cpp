@@ -13,6 +13,9 @@ public:
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                           : MessageAnswer::Ok;
     }
+
+    // Nobody can answer a dialog here: it is cancelled, as if Escape were pressed.
+    int RunModal(ModalDialog&) override { return IDCANCEL; }
 };
 
 StderrShell g_defaultShell;
@@ -32,4 +35,8 @@ Shell* SetCurrentShell(Shell* shell) {
 
 MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) {
     return CurrentShell().ShowMessage(text, buttons, icon);
+}
+
+int RunModal(ModalDialog& dialog) {
+    return CurrentShell().RunModal(dialog);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ModalDialog.h"
+
 // The services the core asks of the window system. One instance is current for
 // the whole process: the Qt shell in the GUI, the command-line shell in the CLI,
 // the scripted shell in tests.
@@ -20,6 +22,11 @@ public:
 
     // Shows a modal message box captioned kAppCaption and returns the button pressed.
     virtual MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) = 0;
+
+    // Modal dialogs: builds the window from the dialog's template, calls Begin,
+    // forwards the user's actions until the dialog ends, calls Finish and
+    // returns the result the dialog ended with.
+    virtual int RunModal(ModalDialog& dialog) = 0;
 };
 
 // The current shell; a shell that prints to standard error and answers OK/Yes
@@ -32,6 +39,9 @@ Shell* SetCurrentShell(Shell* shell);
 // Shows a message through the current shell.
 MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None);
+
+// Runs a modal dialog through the current shell.
+int RunModal(ModalDialog& dialog);
 
 // Makes a shell current for one scope (tests, the CLI's main).
 class ScopedShell {
