@@ -16,6 +16,9 @@ public:
         return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::Yes
                                                                                           : MessageAnswer::Ok;
     }
+
+    // Nobody can answer a dialog here: it is cancelled, as if Escape were pressed.
+    int RunModal(ModalDialog&) override { return IDCANCEL; }
 };
 
 StderrShell g_defaultShell;
@@ -100,4 +103,8 @@ std::string FormatElapsed(std::int64_t seconds) {
     std::snprintf(text, sizeof text, "%02lld : %02lld : %02lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     return text;
+}
+
+int RunModal(ModalDialog& dialog) {
+    return CurrentShell().RunModal(dialog);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ModalDialog.h"
+
 // The services the core asks of the window system. One instance is current for
 // the whole process: the Qt shell in the GUI, the command-line shell in the CLI,
 // the scripted shell in tests.
@@ -65,6 +67,10 @@ public:
     virtual void AddToRecentFileList(const std::string& path);
     // The program's command-line arguments as one text (a path, normally).
     virtual std::string CommandLine();
+    // Modal dialogs: builds the window from the dialog's template, calls Begin,
+    // forwards the user's actions until the dialog ends, calls Finish and
+    // returns the result the dialog ended with.
+    virtual int RunModal(ModalDialog& dialog) = 0;
 };
 
 // The current shell; a shell that prints to standard error and answers OK/Yes
@@ -89,6 +95,8 @@ public:
 
 // An elapsed time in whole seconds as "%H : %M : %S" (two digits each; hours may grow).
 std::string FormatElapsed(std::int64_t seconds);
+// Runs a modal dialog through the current shell.
+int RunModal(ModalDialog& dialog);
 
 // Makes a shell current for one scope (tests, the CLI's main).
 class ScopedShell {

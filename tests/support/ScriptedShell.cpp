@@ -53,3 +53,30 @@ bool ScriptedShell::ShowFileDialog(const FileDialogRequest& request, std::string
     path = *answer;
     return true;
 }
+
+int ScriptedShell::RunModal(ModalDialog& dialog) {
+    m_dialogsShown.push_back(dialog.TemplateId());
+    if (m_dialogScripts.empty()) {
+        ADD_FAILURE() << "unscripted dialog: template " << dialog.TemplateId();
+        return IDCANCEL;
+    }
+    DialogScript script = std::move(m_dialogScripts.front());
+    m_dialogScripts.pop_front();
+    const DialogTemplate* dialogTemplate = ProjectDialogTemplates().Find(dialog.TemplateId());
+    if (dialogTemplate == nullptr) {
+        ADD_FAILURE() << "no template for dialog " << dialog.TemplateId();
+        return IDCANCEL;
+    }
+    FakeControlSet controls(*dialogTemplate);
+    controls.Bind(&dialog);
+    dialog.Begin(controls);
+    if (!controls.Ended()) {
+        script(dialog, controls);
+    }
+    dialog.Finish();
+    if (!controls.Ended()) {
+        ADD_FAILURE() << "dialog " << dialog.TemplateId() << " left open by its script";
+        return IDCANCEL;
+    }
+    return controls.Result();
+}

@@ -2,13 +2,17 @@
 
 #include <deque>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Shell.h"
+#include "support/FakeControlSet.h"
 
 // A shell for tests: records every message with its buttons and icon, and
 // answers questions from a script. A question nobody scripted fails the test.
+// Modal dialogs are answered by scripts too: each gets the dialog after its
+// start, on fake controls built from its template, and acts like the user.
 class ScriptedShell : public Shell {
 public:
     struct Message {
@@ -20,6 +24,16 @@ public:
     ScriptedShell() : m_scope(*this) {}
 
     MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
+    // Runs the next dialog script; a dialog nobody scripted, or one the script
+    // leaves open, fails the test and counts as cancelled.
+    int RunModal(ModalDialog& dialog) override;
+
+    // What the user does in a dialog; the dialog must end before it returns.
+    using DialogScript = std::function<void(ModalDialog& dialog, FakeControlSet& controls)>;
+    // Queues the script for the next modal dialog.
+    void AnswerDialog(DialogScript script) { m_dialogScripts.push_back(std::move(script)); }
+    // Template ids of the dialogs shown, in order.
+    const std::vector<int>& DialogsShown() const { return m_dialogsShown; }
 
     // Queues the answer to the next question (a box with more than an OK button).
     void Answer(MessageAnswer answer) { m_answers.push_back(answer); }
@@ -76,5 +90,7 @@ private:
     std::vector<const void*> m_updatedDocuments;
     std::vector<std::string> m_recentFiles;
     std::string m_commandLine;
+    std::deque<DialogScript> m_dialogScripts;
+    std::vector<int> m_dialogsShown;
     ScopedShell m_scope;
 };

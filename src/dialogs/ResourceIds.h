@@ -1,0 +1,35 @@
+#pragma once
+
+// Ids of the dialog templates and of their controls, as in resources/dialogs.dlg.
+
+// Fourier Operations.
+inline constexpr int IDD_FOURIER_OPS = 112;
+inline constexpr int IDC_OP_FOURIER = 109;       // radio: transform only (starts the group)
+inline constexpr int IDC_OP_R = 110;             // radio: 1/R Distribution
+inline constexpr int IDC_OP_R2 = 111;            // radio: 1/R² Distribution
+inline constexpr int IDC_OP_R3 = 112;            // radio: 1/R³ Distribution
+inline constexpr int IDC_OP_E = 123;             // radio: 1/e Distribution
+inline constexpr int IDC_OP_CONSTANT = 120;      // radio: Constant Distribution
+inline constexpr int IDC_OP_AMPLIFICATION = 126; // radio: (De) Amplification
+inline constexpr int IDC_PARAM_R = 117;          // edit: 1/R parameter
+inline constexpr int IDC_PARAM_R2 = 118;         // edit: 1/R² parameter
+inline constexpr int IDC_PARAM_R3 = 121;         // edit: 1/R³ parameter
+inline constexpr int IDC_PARAM_E = 124;          // edit: 1/e parameter
+inline constexpr int IDC_AMPLIFICATION = 127;    // edit: amplification exponent
+inline constexpr int IDC_TIME_FOURIER = 113;     // static: last forward transform time
+inline constexpr int IDC_TIME_R = 114;           // static: last 1/R time
+inline constexpr int IDC_TIME_R2 = 115;          // static: last 1/R² time
+inline constexpr int IDC_TIME_CONSTANT = 116;    // static: last Constant Distribution time
+inline constexpr int IDC_PRESENT = 119;          // static: "Present" / "Not Present"
+inline constexpr int IDC_TIME_R3 = 122;          // static: last 1/R³ time
+inline constexpr int IDC_TIME_E = 125;           // static: last 1/e time
+inline constexpr int IDC_TIME_AMPLIFICATION = 128;  // static: last (De) Amplification time
+
+// Dialog Number (one frequency, or a repetition count).
+inline constexpr int IDD_FREQUENCY = 126;
+inline constexpr int IDC_FREQ_X = 139;  // edit: Frequency X
+inline constexpr int IDC_FREQ_Y = 140;  // edit: Frequency Y
+
+// Dialog Sizes New Picture.
+inline constexpr int IDD_SIZES = 127;
+inline constexpr int IDC_SIZE_LIST = 138;  // list box of candidate sizes
