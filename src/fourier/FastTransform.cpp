@@ -1,0 +1,143 @@
+// Both directions run a real 2-D FFT of one channel at a time in place on one
+// scratch plane of H × (W/2 + 1) complex values. The centring is folded into the
+// copies in and out: moving the origin to (W/2, H/2) is the sign (−1)^(u+v),
+// and the half-index rotation of the spectrum layout is a cyclic shift.
+#include "fourier/FastTransform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace {
+
+// FFTW's thread pool is started once for the whole program.
+bool ThreadsReady() {
+    static const bool ready = fftw_init_threads() != 0;
+    return ready;
+}
+
+}  // namespace
+
+FastTransform::FastTransform(int nWidth, int nHeight)
+    : m_nWidth(nWidth), m_nHeight(nHeight), m_nHalfColumns(nWidth / 2 + 1) {}
+
+int FastTransform::ThreadsFor(std::int64_t nPixels) {
+    // Below about 640 × 480 the hand-over to a second thread costs more than it saves.
+    constexpr std::int64_t kTwoThreadPixels = 300'000;
+    return nPixels >= kTwoThreadPixels ? 2 : 1;
+}
+
+bool FastTransform::Prepare() {
+    if (m_forward && m_inverse) {
+        return true;
+    }
+    const std::int64_t count = static_cast<std::int64_t>(m_nHeight) * m_nHalfColumns;
+    if (count <= 0 || static_cast<std::uint64_t>(count) > std::numeric_limits<std::size_t>::max() / sizeof(fftw_complex)) {
+        return false;
+    }
+    m_pScratch.reset(fftw_alloc_complex(static_cast<std::size_t>(count)));
+    if (!m_pScratch) {
+        return false;
+    }
+    const int threads = ThreadsReady() ? ThreadsFor(static_cast<std::int64_t>(m_nWidth) * m_nHeight) : 1;
+    if (ThreadsReady()) {
+        fftw_plan_with_nthreads(threads);
+    }
+    // Estimated plans: measuring costs seconds per size and overwrites the arrays.
+    m_forward.reset(fftw_plan_dft_r2c_2d(m_nHeight, m_nWidth, RealRow(0), Row(0), kPlannerFlags));
+    m_inverse.reset(fftw_plan_dft_c2r_2d(m_nHeight, m_nWidth, Row(0), RealRow(0), kPlannerFlags));
+    return m_forward && m_inverse;
+}
+
+bool FastTransform::Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* pSpectrum) {
+    if (!Prepare()) {
+        return false;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
+    for (int c = 0; c < 3; ++c) {
+        GatherChannel(pBits, nRowBytes, c);
+        fftw_execute(m_forward.get());
+        ExpandToCentre(pSpectrum + c * pixels);
+    }
+    return true;
+}
+
+bool FastTransform::Inverse(double* pPicture, int nRowBytes, const CComplex* pSpectrum) {
+    if (!Prepare()) {
+        return false;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
+    for (int c = 0; c < 3; ++c) {
+        FoldFromCentre(pSpectrum + c * pixels);
+        fftw_execute(m_inverse.get());
+        ScatterChannel(pPicture, nRowBytes, c);
+    }
+    return true;
+}
+
+void FastTransform::GatherChannel(const std::uint8_t* pBits, int nRowBytes, int c) {
+    for (int y = 0; y < m_nHeight; ++y) {
+        const std::uint8_t* src = pBits + static_cast<std::size_t>(y) * nRowBytes + c;
+        double* dst = RealRow(y);
+        for (int x = 0; x < m_nWidth; ++x) {
+            dst[x] = src[3 * x];
+        }
+    }
+}
+
+// Element (u, v) of the centred block is F(u mod W, v mod H)·(−1)^(u+v)/(W·H);
+// columns u < 0 come from the conjugate at (−u, −v), the input being real.
+void FastTransform::ExpandToCentre(CComplex* pBlock) const {
+    const int hw = m_nWidth / 2;
+    const int hh = m_nHeight / 2;
+    const double scale = 1.0 / (static_cast<double>(m_nWidth) * m_nHeight);
+    for (int r = 0; r < m_nHeight; ++r) {
+        const int v = (r + hh) % m_nHeight;  // r − hh reduced mod H
+        const fftw_complex* row = Row(v);
+        const fftw_complex* mirror = Row((m_nHeight - v) % m_nHeight);
+        CComplex* out = pBlock + static_cast<std::size_t>(r) * m_nWidth;
+        double s = ((r + hh + hw) & 1) != 0 ? -scale : scale;  // (−1)^(u+v) at u = −hw
+        for (int l = 0; l < hw; ++l) {
+            out[l] = {mirror[hw - l][0] * s, -mirror[hw - l][1] * s};
+            s = -s;
+        }
+        for (int l = hw; l < m_nWidth; ++l) {
+            out[l] = {row[l - hw][0] * s, row[l - hw][1] * s};
+            s = -s;
+        }
+    }
+}
+
+// Re Σ G·e^(+iθ) = Σ ½(G(u, v) + conj G(−u, −v))·e^(+iθ), and that sum is what the
+// real inverse computes from the half k = 0..W/2 of its conjugate-symmetric input.
+void FastTransform::FoldFromCentre(const CComplex* pBlock) {
+    const int hw = m_nWidth / 2;
+    const int hh = m_nHeight / 2;
+    for (int v = 0; v < m_nHeight; ++v) {
+        const CComplex* row = pBlock + static_cast<std::size_t>((v + hh) % m_nHeight) * m_nWidth;
+        const CComplex* mirror = pBlock + static_cast<std::size_t>((m_nHeight + hh - v) % m_nHeight) * m_nWidth;
+        fftw_complex* out = Row(v);
+        double s = (v & 1) != 0 ? -0.5 : 0.5;  // ½(−1)^(u+v) at u = 0
+        for (int k = 0; k < hw; ++k) {
+            const CComplex& a = row[k + hw];
+            const CComplex& b = mirror[hw - k];
+            out[k][0] = s * (a.m_re + b.m_re);
+            out[k][1] = s * (a.m_im - b.m_im);
+            s = -s;
+        }
+        // k = W/2 is u = −hw, its own mirror column.
+        out[hw][0] = s * (row[0].m_re + mirror[0].m_re);
+        out[hw][1] = s * (row[0].m_im - mirror[0].m_im);
+    }
+}
+
+void FastTransform::ScatterChannel(double* pPicture, int nRowBytes, int c) const {
+    for (int y = 0; y < m_nHeight; ++y) {
+        const double* src = RealRow(y);
+        double* dst = pPicture + static_cast<std::size_t>(y) * nRowBytes + c;
+        for (int x = 0; x < m_nWidth; ++x) {
+            dst[3 * x] = src[x];
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include <fftw3.h>
+
+#include "fourier/Complex.h"
+
+// The forward and inverse transforms of CFourierTransform computed with FFTW:
+// same spectrum layout, normalisation and centre-pixel phases as the direct
+// sums. Plans and one scratch plane belong to one W × H and are made on first use.
+class FastTransform {
+public:
+    // For a picture of nWidth × nHeight (W a multiple of 4, H even); nothing is allocated yet.
+    FastTransform(int nWidth, int nHeight);
+
+    // Whether the plans fit a picture of this size.
+    bool HasSize(int nWidth, int nHeight) const { return nWidth == m_nWidth && nHeight == m_nHeight; }
+
+    // Picture bytes (row stride nRowBytes) → spectrum of all three channels; false if out of memory.
+    bool Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* pSpectrum);
+    // Spectrum → double picture, real part of the full sum; false if out of memory.
+    bool Inverse(double* pPicture, int nRowBytes, const CComplex* pSpectrum);
+
+    // Threads FFTW may use for a transform of nPixels pixels.
+    static int ThreadsFor(std::int64_t nPixels);
+    // The planner flag every plan is made with.
+    static constexpr unsigned kPlannerFlags = FFTW_ESTIMATE;
+
+private:
+    struct PlanDeleter {
+        void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
+    };
+    struct FftwFree {
+        void operator()(void* p) const { fftw_free(p); }
+    };
+    using Plan = std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDeleter>;
+
+    // Allocates the scratch plane and makes both plans unless done; false on failure.
+    bool Prepare();
+    // One channel's bytes into the real rows of the scratch plane.
+    void GatherChannel(const std::uint8_t* pBits, int nRowBytes, int c);
+    // Half spectrum in the scratch plane → the full centred, normalised block of one channel.
+    void ExpandToCentre(CComplex* pBlock) const;
+    // One channel's block → the conjugate-symmetric half that gives the real part of the full sum.
+    void FoldFromCentre(const CComplex* pBlock);
+    // Real rows of the scratch plane into channel c of the double picture.
+    void ScatterChannel(double* pPicture, int nRowBytes, int c) const;
+
+    fftw_complex* Row(int v) const { return m_pScratch.get() + static_cast<std::size_t>(v) * m_nHalfColumns; }
+    double* RealRow(int y) const { return reinterpret_cast<double*>(Row(y)); }
+
+    int m_nWidth;
+    int m_nHeight;
+    int m_nHalfColumns;  // W/2 + 1 complex values per row of a real transform
+    std::unique_ptr<fftw_complex, FftwFree> m_pScratch;  // H rows of W/2 + 1 complex, or of W + 2 reals
+    Plan m_forward;  // in place on the scratch plane, real → half complex
+    Plan m_inverse;  // in place on the scratch plane, half complex → real
+};
