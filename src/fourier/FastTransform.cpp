@@ -87,7 +87,8 @@ void FastTransform::GatherChannel(const std::uint8_t* pBits, int nRowBytes, int 
 }
 
 // Element (u, v) of the centred block is F(u mod W, v mod H)·(−1)^(u+v)/(W·H);
-// columns u < 0 come from the conjugate at (−u, −v), the input being real.
+// columns u < 0 come from the conjugate at (−u, −v), the input being real. W/2
+// is even, so the sign alternates in pairs that start at + on both halves.
 void FastTransform::ExpandToCentre(CComplex* pBlock) const {
     const int hw = m_nWidth / 2;
     const int hh = m_nHeight / 2;
@@ -95,16 +96,17 @@ void FastTransform::ExpandToCentre(CComplex* pBlock) const {
     for (int r = 0; r < m_nHeight; ++r) {
         const int v = (r + hh) % m_nHeight;  // r − hh reduced mod H
         const fftw_complex* row = Row(v);
-        const fftw_complex* mirror = Row((m_nHeight - v) % m_nHeight);
+        const fftw_complex* mirror = Row((m_nHeight - v) % m_nHeight) + hw;  // column −u at mirror[−l]
         CComplex* out = pBlock + static_cast<std::size_t>(r) * m_nWidth;
-        double s = ((r + hh + hw) & 1) != 0 ? -scale : scale;  // (−1)^(u+v) at u = −hw
-        for (int l = 0; l < hw; ++l) {
-            out[l] = {mirror[hw - l][0] * s, -mirror[hw - l][1] * s};
-            s = -s;
+        const double s = ((r + hh) & 1) != 0 ? -scale : scale;  // (−1)^(u+v) at u = −hw
+        for (int l = 0; l < hw; l += 2) {
+            out[l] = {mirror[-l][0] * s, -mirror[-l][1] * s};
+            out[l + 1] = {-mirror[-l - 1][0] * s, mirror[-l - 1][1] * s};
         }
-        for (int l = hw; l < m_nWidth; ++l) {
-            out[l] = {row[l - hw][0] * s, row[l - hw][1] * s};
-            s = -s;
+        out += hw;
+        for (int k = 0; k < hw; k += 2) {
+            out[k] = {row[k][0] * s, row[k][1] * s};
+            out[k + 1] = {-row[k + 1][0] * s, -row[k + 1][1] * s};
         }
     }
 }
@@ -118,15 +120,18 @@ void FastTransform::FoldFromCentre(const CComplex* pBlock) {
         const CComplex* row = pBlock + static_cast<std::size_t>((v + hh) % m_nHeight) * m_nWidth;
         const CComplex* mirror = pBlock + static_cast<std::size_t>((m_nHeight + hh - v) % m_nHeight) * m_nWidth;
         fftw_complex* out = Row(v);
-        double s = (v & 1) != 0 ? -0.5 : 0.5;  // ½(−1)^(u+v) at u = 0
-        for (int k = 0; k < hw; ++k) {
-            const CComplex& a = row[k + hw];
-            const CComplex& b = mirror[hw - k];
-            out[k][0] = s * (a.m_re + b.m_re);
-            out[k][1] = s * (a.m_im - b.m_im);
-            s = -s;
+        const double s = (v & 1) != 0 ? -0.5 : 0.5;  // ½(−1)^(u+v) at u = 0
+        for (int k = 0; k < hw; k += 2) {
+            const CComplex& a0 = row[k + hw];
+            const CComplex& b0 = mirror[hw - k];
+            const CComplex& a1 = row[k + hw + 1];
+            const CComplex& b1 = mirror[hw - k - 1];
+            out[k][0] = s * (a0.m_re + b0.m_re);
+            out[k][1] = s * (a0.m_im - b0.m_im);
+            out[k + 1][0] = -s * (a1.m_re + b1.m_re);
+            out[k + 1][1] = -s * (a1.m_im - b1.m_im);
         }
-        // k = W/2 is u = −hw, its own mirror column.
+        // k = W/2 is u = −hw, its own mirror column; W/2 is even, so the sign is s.
         out[hw][0] = s * (row[0].m_re + mirror[0].m_re);
         out[hw][1] = s * (row[0].m_im - mirror[0].m_im);
     }
