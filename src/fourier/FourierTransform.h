@@ -152,7 +152,7 @@ public:
     // Reads only the half sizes; needs no Setup.
     static bool ReadFourierHeader(const std::string& path, CSize& half);
 
-    // --- State, in the designed order ----------------------------------------------------
+    // --- State ----------------------------------------------------
 
     double m_dInvWidth = 0.0;   // 1/W
     double m_dInvHeight = 0.0;  // 1/H

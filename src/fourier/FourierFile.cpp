@@ -1,0 +1,213 @@
+// The Fourier file, little-endian int32 half width and half height,
+// then the spectrum buffer record by record (real part, imaginary part).
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "fourier/FourierTransform.h"
+#include "platform/ByteOrder.h"
+#include "platform/Shell.h"
+
+namespace {
+
+static_assert(std::numeric_limits<double>::is_iec559, "the Fourier file stores IEEE 754 binary64 doubles");
+static_assert(sizeof(double) == sizeof(std::uint64_t));
+
+constexpr std::size_t kHeaderBytes = 8;
+constexpr std::size_t kRecordBytes = 16;  // real part, imaginary part
+// On a little-endian host the buffer is the file's record area byte for byte.
+constexpr bool kBlockTransfer = std::endian::native == std::endian::little;
+// Records converted at a time on other hosts.
+constexpr std::size_t kChunkRecords = 4096;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void PutDouble(std::uint8_t* p, double d) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    for (int i = 0; i < 8; ++i) {
+        p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+}
+
+double GetDouble(const std::uint8_t* p) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        bits |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+    }
+    return std::bit_cast<double>(bits);
+}
+
+bool WriteRecords(std::FILE* file, const CComplex* pSpectrum, std::size_t count) {
+    if (count == 0) {
+        return true;
+    }
+    if constexpr (kBlockTransfer) {
+        return std::fwrite(pSpectrum, kRecordBytes, count, file) == count;
+    } else {
+        auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t n = std::min(kChunkRecords, count - done);
+            for (std::size_t i = 0; i < n; ++i) {
+                PutDouble(&chunk[i * kRecordBytes], pSpectrum[done + i].m_re);
+                PutDouble(&chunk[i * kRecordBytes + 8], pSpectrum[done + i].m_im);
+            }
+            if (std::fwrite(chunk.get(), kRecordBytes, n, file) != n) {
+                return false;
+            }
+            done += n;
+        }
+        return true;
+    }
+}
+
+bool ReadRecords(std::FILE* file, CComplex* pSpectrum, std::size_t count) {
+    if (count == 0) {
+        return true;
+    }
+    if constexpr (kBlockTransfer) {
+        return std::fread(pSpectrum, kRecordBytes, count, file) == count;
+    } else {
+        auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t n = std::min(kChunkRecords, count - done);
+            if (std::fread(chunk.get(), kRecordBytes, n, file) != n) {
+                return false;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                pSpectrum[done + i] = {GetDouble(&chunk[i * kRecordBytes]), GetDouble(&chunk[i * kRecordBytes + 8])};
+            }
+            done += n;
+        }
+        return true;
+    }
+}
+
+// Length of an open file in bytes, the position restored; −1 when unknown.
+std::int64_t FileLength(std::FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long length = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0) {
+        return -1;
+    }
+    return length;
+}
+
+// Creates a new file beside `path` under a name no other file has; `temp`
+// receives its name. Null when the folder takes no new file.
+FilePtr CreateTemporaryBeside(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> serial{0};
+    const std::string stem = path + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + std::to_string(serial.fetch_add(1));
+        errno = 0;
+        FilePtr file(std::fopen(temp.c_str(), "wbx"));  // "x": fails if the name exists
+        if (file) {
+            return file;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    temp.clear();
+    return nullptr;
+}
+
+void ReadHalfSize(const std::uint8_t* header, CSize& half) {
+    half = {ReadLE32Signed(header), ReadLE32Signed(header + 4)};
+}
+
+}  // namespace
+
+bool CFourierTransform::WriteFourier(const std::string& path, const CComplex* pSpectrum) const {
+    // The file appears under its name only when complete: written under a
+    // temporary name in the same folder, then renamed over the target.
+    std::string temp;
+    FilePtr file = CreateTemporaryBeside(path, temp);
+    if (!file) {
+        return false;
+    }
+    std::uint8_t header[kHeaderBytes];
+    WriteLE32(header, static_cast<std::uint32_t>(m_sizeHalf.cx));
+    WriteLE32(header + 4, static_cast<std::uint32_t>(m_sizeHalf.cy));
+    bool ok = std::fwrite(header, 1, kHeaderBytes, file.get()) == kHeaderBytes &&
+              WriteRecords(file.get(), pSpectrum, 3 * static_cast<std::size_t>(m_nPixels));
+    // Closing flushes the last bytes and can fail too.
+    ok = std::fclose(file.release()) == 0 && ok;
+    if (ok) {
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+    }
+    return ok;
+}
+
+bool CFourierTransform::ReadFourier(const std::string& path, CComplex* pSpectrum) const {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    auto fileError = [&file, &path] {
+        file.reset();
+        ShowMessage(path + "File error", MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    };
+
+    // An incomplete header is no header.
+    std::uint8_t header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+        return fileError();
+    }
+    CSize half;
+    ReadHalfSize(header, half);
+    if (half != m_sizeHalf) {
+        file.reset();
+        ShowMessage("Error in Fourier file size data. ", MessageButtons::Ok, MessageIcon::None);
+        return false;
+    }
+
+    // Only a file of exactly the transform's length is read: a short one would
+    // mix old and new elements, a long one is not what was written.
+    const std::size_t count = 3 * static_cast<std::size_t>(m_nPixels);
+    const auto expected = static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * count);
+    if (FileLength(file.get()) != expected) {
+        return fileError();
+    }
+    if (!ReadRecords(file.get(), pSpectrum, count)) {
+        return fileError();
+    }
+    return true;
+}
+
+bool CFourierTransform::ReadFourierHeader(const std::string& path, CSize& half) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    std::uint8_t header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+        // Fewer than 8 bytes is no header: a failure, quiet unless the read itself failed.
+        const bool readError = std::ferror(file.get()) != 0;
+        file.reset();
+        if (readError) {
+            ShowMessage("File error", MessageButtons::Ok, MessageIcon::Exclamation);
+        }
+        return false;
+    }
+    ReadHalfSize(header, half);
+    return true;
+}
