@@ -1,6 +1,13 @@
 // The FFTW path against the direct transform, which is the reference.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,4 +138,36 @@ TEST(TransformLifecycle, MovedEngineKeepsTransforming) {
     *t.engine = std::move(moved);
     ExpectForwardMatchesDirect(t);
     ExpectInverseMatchesDirect(t, t.spectrum);
+}
+
+TEST(FastFourierFile, MatchesTheFileOfTheDirectTransform) {
+    static_assert(std::endian::native == std::endian::little, "records are compared as native doubles");
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ondulix-fast-ft-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto fileBytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    for (CSize size : {CSize{12, 10}, CSize{64, 16}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+        EngineWithBuffers t(size.cx, size.cy);
+        t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+        ASSERT_TRUE(t.engine->WriteFourier((dir / "fast.ft").string(), t.spectrum.data()));
+        t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
+        ASSERT_TRUE(t.engine->WriteFourier((dir / "direct.ft").string(), t.spectrum.data()));
+
+        const std::vector<char> fast = fileBytes(dir / "fast.ft");
+        const std::vector<char> direct = fileBytes(dir / "direct.ft");
+        ASSERT_EQ(fast.size(), 8 + 48u * size.cx * size.cy);
+        ASSERT_EQ(direct.size(), fast.size());
+        EXPECT_TRUE(std::equal(fast.begin(), fast.begin() + 8, direct.begin())) << "headers differ";
+        std::vector<CComplex> fastRecords(t.spectrum.size());
+        std::vector<CComplex> directRecords(t.spectrum.size());
+        std::memcpy(fastRecords.data(), fast.data() + 8, fast.size() - 8);
+        std::memcpy(directRecords.data(), direct.data() + 8, direct.size() - 8);
+        ExpectSameSpectrum(fastRecords, directRecords);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
