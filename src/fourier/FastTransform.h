@@ -10,7 +10,8 @@
 
 // The forward and inverse transforms of CFourierTransform computed with FFTW:
 // same spectrum layout, normalisation and centre-pixel phases as the direct
-// sums. Plans and one scratch plane belong to one W × H and are made on first use.
+// sums. Plans and one scratch plane per channel belong to one W × H and are
+// made on first use.
 class FastTransform {
 public:
     // For a picture of nWidth × nHeight (W a multiple of 4, H even); nothing is allocated yet.
@@ -40,22 +41,25 @@ private:
 
     // Allocates the scratch plane and makes both plans unless done; false on failure.
     bool Prepare();
-    // One channel's bytes into the real rows of the scratch plane.
-    void GatherChannel(const std::uint8_t* pBits, int nRowBytes, int c);
-    // Half spectrum in the scratch plane → the full centred, normalised block of one channel.
-    void ExpandToCentre(CComplex* pBlock) const;
-    // One channel's block → the conjugate-symmetric half that gives the real part of the full sum.
-    void FoldFromCentre(const CComplex* pBlock);
-    // Real rows of the scratch plane into channel c of the double picture.
-    void ScatterChannel(double* pPicture, int nRowBytes, int c) const;
+    // The pixel bytes into the real rows of the three scratch planes.
+    void GatherChannels(const std::uint8_t* pBits, int nRowBytes);
+    // Half spectrum in plane c → the full centred, normalised block of channel c.
+    void ExpandToCentre(CComplex* pBlock, int c) const;
+    // Channel c's block → in plane c the conjugate-symmetric half that gives the real part of the full sum.
+    void FoldFromCentre(const CComplex* pBlock, int c);
+    // Real rows of the three planes into the double picture, pixel by pixel.
+    void ScatterChannels(double* pPicture, int nRowBytes) const;
 
-    fftw_complex* Row(int v) const { return m_pScratch.get() + static_cast<std::size_t>(v) * m_nHalfColumns; }
-    double* RealRow(int y) const { return reinterpret_cast<double*>(Row(y)); }
+    fftw_complex* Row(int c, int v) const {
+        return m_pScratch.get() + static_cast<std::size_t>(c) * m_nPlaneSize + static_cast<std::size_t>(v) * m_nHalfColumns;
+    }
+    double* RealRow(int c, int y) const { return reinterpret_cast<double*>(Row(c, y)); }
 
     int m_nWidth;
     int m_nHeight;
-    int m_nHalfColumns;  // W/2 + 1 complex values per row of a real transform
-    std::unique_ptr<fftw_complex, FftwFree> m_pScratch;  // H rows of W/2 + 1 complex, or of W + 2 reals
-    Plan m_forward;  // in place on the scratch plane, real → half complex
-    Plan m_inverse;  // in place on the scratch plane, half complex → real
+    int m_nHalfColumns;        // W/2 + 1 complex values per row of a real transform
+    std::size_t m_nPlaneSize;  // complex values from one plane to the next, at least H·(W/2 + 1)
+    std::unique_ptr<fftw_complex, FftwFree> m_pScratch;  // 3 planes of H rows of W/2 + 1 complex, or of W + 2 reals
+    Plan m_forward;  // in place on a plane, real → half complex
+    Plan m_inverse;  // in place on a plane, half complex → real
 };
