@@ -87,7 +87,9 @@ void CFourierTransform::ToPicture(std::uint8_t* pBits, const double* pPicture) c
     for (int y = 0; y < m_sizePicture.cy; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * m_sizeBits.cx;
         for (int i = 0; i < rowValues; ++i) {
-            pBits[row + i] = ClampToByte(pPicture[row + i]);
+            // In range, truncating x + 0.5 is floor(x + 0.5): the same byte without the general checks.
+            const double x = pPicture[row + i];
+            pBits[row + i] = (x >= 0.0 && x < 255.0) ? static_cast<std::uint8_t>(static_cast<int>(x + 0.5)) : ClampToByte(x);
         }
     }
 }
