@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +13,10 @@ HDIB MakePicture24(int width, int height, const std::function<std::uint8_t(int x
 
 // A 24-bit picture of reproducible pseudo-random bytes.
 HDIB MakeNoisePicture24(int width, int height, std::uint32_t seed = 1);
+
+// The blue, green and red bytes of pixel x in stored row `row` (0 is the bottom
+// row) of a 24-bit picture with the 40-byte header.
+std::array<std::uint8_t, 3> StoredPixel(const HDIB& dib, int x, int row);
 
 // An engine set up for an accepted W × H with its three working buffers.
 struct EngineWithBuffers {
