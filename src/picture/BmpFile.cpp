@@ -221,13 +221,13 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
         return std::nullopt;
     }
 
-    // Sizes, without overflow: the 24-bit block first, against the limit.
-    layout.targetRowBytes = static_cast<std::uint64_t>(DibRowBytes(24 * width));
-    if (maxBlockBytes < kInfoHeaderSize ||
-        layout.targetRowBytes > (maxBlockBytes - kInfoHeaderSize) / static_cast<std::uint64_t>(layout.height)) {
+    // Sizes in 64 bits, which no int width and height can overflow: the 24-bit
+    // block first, against the limit.
+    layout.blockBytes = DibBlockSize24(layout.width, layout.height);
+    if (layout.blockBytes > maxBlockBytes) {
         return std::nullopt;
     }
-    layout.blockBytes = kInfoHeaderSize + layout.targetRowBytes * static_cast<std::uint64_t>(layout.height);
+    layout.targetRowBytes = static_cast<std::uint64_t>(DibRowBytes(24 * width));
     layout.sourceRowBytes = static_cast<std::uint64_t>(DibRowBytes(bits * width));
     const std::uint64_t pixelBytes = length - layout.pixelOffset;
     if (layout.sourceRowBytes > pixelBytes / static_cast<std::uint64_t>(layout.height) || imageSize > pixelBytes) {

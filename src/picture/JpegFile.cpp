@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <jpeglib.h>
@@ -148,14 +149,18 @@ bool EncodeJpeg(std::FILE* file, std::uint8_t* pixels, int width, int height, in
     return true;
 }
 
-// A 24-bit picture with the 40-byte header, no colour table and all its rows in the block.
-bool IsPlainPicture24(const HDIB& dib) {
+// The size of a 24-bit picture with the 40-byte header, no colour table and
+// all its rows in the block; nothing for any other picture.
+std::optional<CSize> PlainPicture24Size(const HDIB& dib) {
     if (dib.Size() < static_cast<std::size_t>(kInfoHeaderSize) || ReadLE32(dib.Lock()) != kInfoHeaderSize) {
-        return false;
+        return std::nullopt;
     }
     const DibFacts facts = DibDescribe(dib.Lock());
-    return facts.bitCount == 24 && facts.colorTableBytes == 0 && facts.size.cx > 0 && facts.size.cy > 0 &&
-           DibBlockSize24(facts.size.cx, facts.size.cy) <= dib.Size();
+    if (facts.bitCount != 24 || facts.colorTableBytes != 0 || facts.size.cx <= 0 || facts.size.cy <= 0 ||
+        DibBlockSize24(facts.size.cx, facts.size.cy) > dib.Size()) {
+        return std::nullopt;
+    }
+    return facts.size;
 }
 
 }  // namespace
@@ -183,11 +188,10 @@ bool MakeBitmapColors0(HDIB& dib, int components, int width, int height, std::ui
     if (width <= 0 || height <= 0) {
         return false;
     }
-    const auto rowBytes = static_cast<std::uint64_t>(DibRowBytes(std::int64_t{components} * 8 * width));
-    if (maxBlockBytes < kInfoHeaderSize || rowBytes > (maxBlockBytes - kInfoHeaderSize) / static_cast<std::uint64_t>(height)) {
+    const std::uint64_t needed = DibBlockSize24(width, height);  // no overflow in 64 bits
+    if (needed > maxBlockBytes) {
         return false;
     }
-    const std::uint64_t needed = kInfoHeaderSize + rowBytes * static_cast<std::uint64_t>(height);
     if (!dib || dib.Size() < needed) {
         HDIB fresh = HDIB::Allocate(needed);
         if (!fresh) {
@@ -209,7 +213,8 @@ int SaveJpegFile(const std::string& path, HDIB& dib, int quality) {
     if (!dib) {
         return 0;
     }
-    if (!IsPlainPicture24(dib)) {
+    const std::optional<CSize> size = PlainPicture24Size(dib);
+    if (!size) {
         ShowMessage(path + " failed to process.");
         return 0;
     }
@@ -218,8 +223,7 @@ int SaveJpegFile(const std::string& path, HDIB& dib, int quality) {
         ShowMessage("can't open " + path + "\n");
         return 0;
     }
-    const CSize size = DibDescribe(dib.Lock()).size;
-    if (!EncodeJpeg(out.Stream(), DibPixels(dib.Lock(), 0), size.cx, size.cy, quality) || !out.Commit()) {
+    if (!EncodeJpeg(out.Stream(), DibPixels(dib.Lock(), 0), size->cx, size->cy, quality) || !out.Commit()) {
         ShowMessage(path + " failed to process.");
         return 0;
     }
