@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ModalDialog.h"
 #include "platform/Shell.h"
 
 // What every fuzz target shares.
@@ -11,6 +12,7 @@
 class QuietShell final : public Shell {
 public:
     MessageAnswer ShowMessage(std::string_view, MessageButtons, MessageIcon) override { return MessageAnswer::Ok; }
+    int RunModal(ModalDialog&) override { return IDCANCEL; }
 };
 
 // Makes the quiet shell current for the whole run.
