@@ -3,9 +3,17 @@
 // frequency taken from the same buckets.
 #include <cstdlib>
 
+#include "fourier/FastTransform.h"
 #include "fourier/FourierTransform.h"
 
 void CFourierTransform::Forward(const std::uint8_t* pBits, CComplex* pSpectrum, std::uint8_t* pFlags) {
+    if (m_transformMethod == TransformMethod::Fast) {
+        FastTransform* fast = FastPath();
+        if (fast != nullptr && fast->Forward(pBits, m_sizeBits.cx, pSpectrum)) {
+            return;
+        }
+    }
+    // The reference, and the fallback when FFTW gets no memory: slow but the same result.
     ForwardDirect(pBits, pSpectrum, pFlags);
 }
 

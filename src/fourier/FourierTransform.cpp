@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include "fourier/FastTransform.h"
 
 const double TWOPI = 2.0 * 3.141592653589793;
 
@@ -28,6 +31,8 @@ std::uint8_t ClampToByte(double x) {
 
 CFourierTransform::CFourierTransform() = default;
 CFourierTransform::~CFourierTransform() = default;
+CFourierTransform::CFourierTransform(CFourierTransform&&) noexcept = default;
+CFourierTransform& CFourierTransform::operator=(CFourierTransform&&) noexcept = default;
 
 void CFourierTransform::Setup(int nWidth, int nHeight, int nRowBytes, int nRows, int nTableSize) {
     m_sizePicture = {nWidth, nHeight};
@@ -55,6 +60,22 @@ void CFourierTransform::Setup(int nWidth, int nHeight, int nRowBytes, int nRows,
     }
     m_bPowerOfTwo = (1 << log2) == nTableSize;
     m_nMask = nTableSize - 1;
+
+    // Plans depend on W and H only; the same size keeps them.
+    if (m_pFast && !m_pFast->HasSize(nWidth, nHeight)) {
+        m_pFast.reset();
+    }
+}
+
+FastTransform* CFourierTransform::FastPath() {
+    if (!m_pFast) {
+        try {
+            m_pFast = std::make_unique<FastTransform>(m_sizePicture.cx, m_sizePicture.cy);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return m_pFast.get();
 }
 
 void CFourierTransform::ClearFlags(std::uint8_t* pFlags, std::uint8_t value) const {
@@ -66,7 +87,9 @@ void CFourierTransform::ToPicture(std::uint8_t* pBits, const double* pPicture) c
     for (int y = 0; y < m_sizePicture.cy; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * m_sizeBits.cx;
         for (int i = 0; i < rowValues; ++i) {
-            pBits[row + i] = ClampToByte(pPicture[row + i]);
+            // In range, truncating x + 0.5 is floor(x + 0.5): the same byte without the general checks.
+            const double x = pPicture[row + i];
+            pBits[row + i] = (x >= 0.0 && x < 255.0) ? static_cast<std::uint8_t>(static_cast<int>(x + 0.5)) : ClampToByte(x);
         }
     }
 }

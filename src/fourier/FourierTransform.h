@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fourier/Complex.h"
@@ -46,10 +47,22 @@ double DistributionOneFrequency(double dMagnitude, double dParam, double dPower,
 //   double picture  S·H doubles, one per byte of the packed pixel rows;
 //   flags           W·H bytes of scratch.
 // Channels follow the byte order of a pixel: 0 blue, 1 green, 2 red.
+class FastTransform;
+
+// Which sums Forward and Inverse run: FFTW (the default) or the direct transform.
+enum class TransformMethod { Fast, Direct };
+
 class CFourierTransform {
 public:
     CFourierTransform();
     virtual ~CFourierTransform();
+    // Movable, not copyable: the fast path owns FFTW plans.
+    CFourierTransform(CFourierTransform&&) noexcept;
+    CFourierTransform& operator=(CFourierTransform&&) noexcept;
+
+    // Selects the transform used by Forward and Inverse; both give the same spectrum and picture.
+    void SetTransformMethod(TransformMethod method) { m_transformMethod = method; }
+    TransformMethod GetTransformMethod() const { return m_transformMethod; }
 
     // Sets the geometry for one picture and rebuilds the cosine table. The size
     // must come from ChooseTransformSize; nothing is checked here.
@@ -162,6 +175,11 @@ public:
     double m_dVariationGreen = 0.0;
 
 private:
+    TransformMethod m_transformMethod = TransformMethod::Fast;
+    std::unique_ptr<FastTransform> m_pFast;  // plans and scratch for the current size, made on first use
+    // The fast path for the current size, or null when it cannot be had.
+    FastTransform* FastPath();
+
     template <bool kMask>
     void TransformFrequencyWith(const std::uint8_t* pBits, CComplex* pSpectrum, std::uint8_t* pFlags, int c, int u,
                                 int v);

@@ -1,9 +1,17 @@
 // The direct inverse transform: spectrum values summed into complex phase
 // buckets per pixel, one pass over the cosine table per pixel, and every pixel at
 // a whole multiple of its offset from the centre taken from the same buckets.
+#include "fourier/FastTransform.h"
 #include "fourier/FourierTransform.h"
 
 void CFourierTransform::Inverse(double* pPicture, const CComplex* pSpectrum, std::uint8_t* pFlags) {
+    if (m_transformMethod == TransformMethod::Fast) {
+        FastTransform* fast = FastPath();
+        if (fast != nullptr && fast->Inverse(pPicture, m_sizeBits.cx, pSpectrum)) {
+            return;
+        }
+    }
+    // The reference, and the fallback when FFTW gets no memory: slow but the same result.
     InverseDirect(pPicture, pSpectrum, pFlags);
 }
 

@@ -38,20 +38,6 @@ double BruteInverse(const CFourierTransform& e, const CComplex* spectrum, int x,
     return sum.real();
 }
 
-// A spectrum with no symmetry at all, as after a one-frequency operation.
-std::vector<CComplex> RandomSpectrum(std::size_t count) {
-    std::vector<CComplex> s(count);
-    std::uint32_t state = 99;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return (static_cast<double>(state >> 8) / (1 << 24)) - 0.5;
-    };
-    for (CComplex& z : s) {
-        z = {next() * 40, next() * 40};
-    }
-    return s;
-}
-
 class DirectTransform : public testing::TestWithParam<CSize> {};
 
 }  // namespace
@@ -59,7 +45,7 @@ class DirectTransform : public testing::TestWithParam<CSize> {};
 TEST_P(DirectTransform, ForwardMatchesTheDefiningSum) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
-    t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
     const int stride = t.engine->m_sizeBits.cx;
     for (int c = 0; c < 3; ++c) {
         for (int v = -h / 2; v < h / 2; ++v) {
@@ -76,8 +62,8 @@ TEST_P(DirectTransform, ForwardMatchesTheDefiningSum) {
 TEST_P(DirectTransform, InverseMatchesTheDefiningSumWithoutSymmetry) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
-    const std::vector<CComplex> spectrum = RandomSpectrum(t.spectrum.size());
-    t.engine->Inverse(t.doubles.data(), spectrum.data(), t.flags.data());
+    const std::vector<CComplex> spectrum = MakeRandomSpectrum(t.spectrum.size());
+    t.engine->InverseDirect(t.doubles.data(), spectrum.data(), t.flags.data());
     for (int c = 0; c < 3; ++c) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -92,8 +78,8 @@ TEST_P(DirectTransform, InverseMatchesTheDefiningSumWithoutSymmetry) {
 TEST_P(DirectTransform, RoundTripGivesBackTheBytes) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
-    t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-    t.engine->Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
+    t.engine->InverseDirect(t.doubles.data(), t.spectrum.data(), t.flags.data());
     const std::size_t bytes = t.doubles.size();
     for (std::size_t i = 0; i < bytes; ++i) {
         ASSERT_NEAR(t.doubles[i], t.Pixels()[i], 1e-6) << i;
@@ -106,7 +92,7 @@ TEST_P(DirectTransform, RoundTripGivesBackTheBytes) {
 TEST_P(DirectTransform, SpectrumIsConjugateSymmetric) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
-    t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
     for (int c = 0; c < 3; ++c) {
         const CComplex zero = t.spectrum[t.engine->SpectrumIndex(0, 0, c)];
         EXPECT_NEAR(zero.m_im, 0.0, 1e-12);  // the table's sin 0 is cos(3π/2), not exactly 0
@@ -125,9 +111,7 @@ TEST_P(DirectTransform, SpectrumIsConjugateSymmetric) {
 INSTANTIATE_TEST_SUITE_P(AcceptedSizes, DirectTransform,
                          testing::Values(CSize{4, 2}, CSize{8, 6}, CSize{8, 8}, CSize{16, 8}, CSize{12, 10},
                                          CSize{20, 18}, CSize{24, 16}, CSize{36, 30}, CSize{32, 32}),
-                         [](const testing::TestParamInfo<CSize>& info) {
-                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
-                         });
+                         SizeCaseName);
 
 TEST(DirectTransformPaths, RemainderAndMaskGiveIdenticalResults) {
     for (CSize size : {CSize{8, 8}, CSize{16, 8}, CSize{32, 16}}) {
@@ -136,12 +120,12 @@ TEST(DirectTransformPaths, RemainderAndMaskGiveIdenticalResults) {
         EngineWithBuffers remainder(size.cx, size.cy);
         remainder.engine->m_bPowerOfTwo = false;
 
-        mask.engine->Forward(mask.Pixels(), mask.spectrum.data(), mask.flags.data());
-        remainder.engine->Forward(remainder.Pixels(), remainder.spectrum.data(), remainder.flags.data());
+        mask.engine->ForwardDirect(mask.Pixels(), mask.spectrum.data(), mask.flags.data());
+        remainder.engine->ForwardDirect(remainder.Pixels(), remainder.spectrum.data(), remainder.flags.data());
         EXPECT_EQ(mask.spectrum, remainder.spectrum);
 
-        mask.engine->Inverse(mask.doubles.data(), mask.spectrum.data(), mask.flags.data());
-        remainder.engine->Inverse(remainder.doubles.data(), remainder.spectrum.data(), remainder.flags.data());
+        mask.engine->InverseDirect(mask.doubles.data(), mask.spectrum.data(), mask.flags.data());
+        remainder.engine->InverseDirect(remainder.doubles.data(), remainder.spectrum.data(), remainder.flags.data());
         EXPECT_EQ(mask.doubles, remainder.doubles);
     }
 }
@@ -149,7 +133,7 @@ TEST(DirectTransformPaths, RemainderAndMaskGiveIdenticalResults) {
 TEST(DirectTransformCases, UniformChannelHasOnlyTheZeroFrequency) {
     EngineWithBuffers t(12, 10);
     t.picture = MakePicture24(12, 10, [](int, int, int c) { return std::uint8_t(c == 1 ? 200 : 17 * c); });
-    t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
     for (int v = -5; v < 5; ++v) {
         for (int u = -6; u < 6; ++u) {
             const CComplex g = t.spectrum[t.engine->SpectrumIndex(u, v, 1)];
@@ -164,7 +148,7 @@ TEST(DirectTransformCases, PhasesAreMeasuredFromTheCentrePixel) {
     const int w = 12, h = 10;
     EngineWithBuffers t(w, h);
     t.picture = MakePicture24(w, h, [](int x, int y, int) { return std::uint8_t(x == w / 2 && y == h / 2 ? 240 : 0); });
-    t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    t.engine->ForwardDirect(t.Pixels(), t.spectrum.data(), t.flags.data());
     for (const CComplex& g : t.spectrum) {
         ASSERT_NEAR(g.m_re, 240.0 / (w * h), 1e-12);
         ASSERT_NEAR(g.m_im, 0.0, 1e-12);
@@ -176,7 +160,7 @@ TEST(DirectTransformCases, OneFrequencyRebuildsOneCosine) {
     EngineWithBuffers t(w, h);
     std::fill(t.spectrum.begin(), t.spectrum.end(), CComplex());
     t.spectrum[t.engine->SpectrumIndex(3, -2, 0)] = {5.0, 0.0};
-    t.engine->Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    t.engine->InverseDirect(t.doubles.data(), t.spectrum.data(), t.flags.data());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double expected = 5.0 * std::cos(2 * kPi * (3.0 * (x - w / 2) / w - 2.0 * (y - h / 2) / h));

@@ -26,6 +26,23 @@ HDIB MakeNoisePicture24(int width, int height, std::uint32_t seed) {
     });
 }
 
+std::vector<CComplex> MakeRandomSpectrum(std::size_t count, std::uint32_t seed) {
+    std::vector<CComplex> s(count);
+    std::uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (static_cast<double>(state >> 8) / (1 << 24)) - 0.5;
+    };
+    for (CComplex& z : s) {
+        z = {next() * 40, next() * 40};
+    }
+    return s;
+}
+
+std::string SizeCaseName(const testing::TestParamInfo<CSize>& info) {
+    return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+}
+
 EngineWithBuffers::EngineWithBuffers(int width, int height) {
     CSize size;
     const int n = ChooseTransformSize(width, height, size);

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fourier/FourierTransform.h"
 #include "picture/Dib.h"
@@ -12,6 +15,12 @@ HDIB MakePicture24(int width, int height, const std::function<std::uint8_t(int x
 
 // A 24-bit picture of reproducible pseudo-random bytes.
 HDIB MakeNoisePicture24(int width, int height, std::uint32_t seed = 1);
+
+// Reproducible pseudo-random elements with no symmetry at all, as after a one-frequency operation.
+std::vector<CComplex> MakeRandomSpectrum(std::size_t count, std::uint32_t seed = 99);
+
+// "WxH", the name of a size case in a TEST_P table.
+std::string SizeCaseName(const testing::TestParamInfo<CSize>& info);
 
 // An engine set up for an accepted W × H with its three working buffers.
 struct EngineWithBuffers {

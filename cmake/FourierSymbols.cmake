@@ -1,0 +1,20 @@
+# ondulix_fourier_defines(<out> <name>...): sets <out> to TRUE when every named
+# engine routine has a definition in the fourier sources. Lets a benchmark or
+# test that needs routines still under construction be built once they exist.
+function(ondulix_fourier_defines out)
+  file(GLOB sources ${PROJECT_SOURCE_DIR}/src/fourier/*.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+  set(text "")
+  foreach(source IN LISTS sources)
+    file(READ ${source} content)
+    string(APPEND text "${content}")
+  endforeach()
+  foreach(name IN LISTS ARGN)
+    string(REGEX MATCH "(CFourierTransform::|double[ \t\r\n]+)${name}\\(" found "${text}")
+    if(NOT found)
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
