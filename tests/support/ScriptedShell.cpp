@@ -24,6 +24,36 @@ std::vector<std::string> ScriptedShell::Texts() const {
     return texts;
 }
 
+std::int64_t ScriptedShell::CurrentTime() {
+    const std::int64_t now = m_time;
+    m_time += m_clockStep;
+    return now;
+}
+
+bool ScriptedShell::RenameFile(const std::string& from, const std::string& to) {
+    return !m_failRenames && Shell::RenameFile(from, to);
+}
+
+bool ScriptedShell::SetCurrentDirectory(const std::string& path) {
+    m_currentDirectory = path;
+    return true;
+}
+
+bool ScriptedShell::ShowFileDialog(const FileDialogRequest& request, std::string& path) {
+    m_fileDialogs.push_back(request);
+    if (m_fileAnswers.empty()) {
+        ADD_FAILURE() << "unscripted file dialog: " << request.initialName;
+        return false;
+    }
+    std::optional<std::string> answer = std::move(m_fileAnswers.front());
+    m_fileAnswers.pop_front();
+    if (!answer) {
+        return false;
+    }
+    path = *answer;
+    return true;
+}
+
 int ScriptedShell::RunModal(ModalDialog& dialog) {
     m_dialogsShown.push_back(dialog.TemplateId());
     if (m_dialogScripts.empty()) {
@@ -49,4 +79,10 @@ int ScriptedShell::RunModal(ModalDialog& dialog) {
         return IDCANCEL;
     }
     return controls.Result();
+}
+
+void ScriptedShell::ActivateNextChildWindow() {
+    if (!m_windows.empty()) {
+        m_activeWindow = (m_activeWindow + 1) % m_windows.size();
+    }
 }

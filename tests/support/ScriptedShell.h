@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,10 +43,77 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { m_messages.clear(); }
 
+    // --- Wait cursor: how deep it is now, and how often it was restored.
+    void BeginWaitCursor() override { ++m_waitDepth; }
+    void EndWaitCursor() override { --m_waitDepth; }
+    void RestoreWaitCursor() override { ++m_waitRestores; }
+    int WaitCursorDepth() const { return m_waitDepth; }
+    int WaitCursorRestores() const { return m_waitRestores; }
+
+    // --- Clock: each reading returns the set time, then moves it on by the step.
+    std::int64_t CurrentTime() override;
+    void SetTime(std::int64_t seconds) { m_time = seconds; }
+    void SetClockStep(std::int64_t seconds) { m_clockStep = seconds; }
+
+    // --- Files act on the real file system; renames can be made to fail.
+    bool RenameFile(const std::string& from, const std::string& to) override;
+    void FailRenames(bool fail) { m_failRenames = fail; }
+
+    // --- Current directory: kept here, the process's own is left alone.
+    std::string CurrentDirectory() override { return m_currentDirectory; }
+    bool SetCurrentDirectory(const std::string& path) override;
+
+    // --- File dialogs: each answers from the script (a path, or nullopt for Cancel).
+    bool ShowFileDialog(const FileDialogRequest& request, std::string& path) override;
+    void AnswerFileDialog(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
+    const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
+
+    // --- Views, recent files, command line.
+    void UpdateAllViews(const void* document) override { m_updatedDocuments.push_back(document); }
+    const std::vector<const void*>& UpdatedDocuments() const { return m_updatedDocuments; }
+    void AddToRecentFileList(const std::string& path) override { m_recentFiles.push_back(path); }
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    std::string CommandLine() override { return m_commandLine; }
+    void SetCommandLine(std::string text) { m_commandLine = std::move(text); }
+
+    // --- Windows: a main window with child windows, each showing a view of a
+    // document (or lacking a view); "activate next" moves round them.
+    struct Window {
+        CDocument* document = nullptr;  // the view's document; null: a view without one
+        bool hasView = true;            // the child window has an active view
+    };
+    // Opens the main window with these child windows, the first one active.
+    void OpenMainWindow(std::vector<Window> windows) {
+        m_hasMainWindow = true;
+        m_windows = std::move(windows);
+        m_activeWindow = 0;
+    }
+    bool HasMainWindow() override { return m_hasMainWindow; }
+    bool HasActiveChildWindow() override { return m_hasMainWindow && !m_windows.empty(); }
+    bool HasActiveView() override { return HasActiveChildWindow() && m_windows[m_activeWindow].hasView; }
+    CDocument* ActiveViewDocument() override { return HasActiveView() ? m_windows[m_activeWindow].document : nullptr; }
+    void ActivateNextChildWindow() override;
+    // Index of the active child window.
+    std::size_t ActiveWindow() const { return m_activeWindow; }
+
 private:
     std::vector<Message> m_messages;
     std::deque<MessageAnswer> m_answers;
+    int m_waitDepth = 0;
+    int m_waitRestores = 0;
+    std::int64_t m_time = 0;
+    std::int64_t m_clockStep = 0;
+    bool m_failRenames = false;
+    std::string m_currentDirectory = "/";
+    std::deque<std::optional<std::string>> m_fileAnswers;
+    std::vector<FileDialogRequest> m_fileDialogs;
+    std::vector<const void*> m_updatedDocuments;
+    std::vector<std::string> m_recentFiles;
+    std::string m_commandLine;
     std::deque<DialogScript> m_dialogScripts;
     std::vector<int> m_dialogsShown;
+    bool m_hasMainWindow = false;
+    std::vector<Window> m_windows;
+    std::size_t m_activeWindow = 0;
     ScopedShell m_scope;
 };

@@ -1,0 +1,400 @@
+// CDibDoc: opening, saving and preparing pictures.
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "document/DibDoc.h"
+#include "picture/BmpFile.h"
+#include "picture/JpegFile.h"
+#include "platform/ByteOrder.h"
+#include "platform/Shell.h"
+
+namespace {
+
+constexpr const char* kFileFilter =
+    "Jpeg files (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|Fourier files (*.ft)|*.ft|All files(*.*)|*.*||";
+constexpr const char* kPathTooLong = "The path is longer than 511 characters.";
+// How far a Fourier file's mean may lie from the picture's average and still be its transform.
+constexpr double kAverageTolerance = 1e-6;
+
+// Where the pixel rows of a picture block lie and how they are laid out; invalid
+// when the header or the rows do not fit in the block.
+struct PixelLayout {
+    bool valid = false;
+    DibFacts facts;
+    std::int64_t pixelOffset = 0;
+    std::int64_t rowBytes = 0;
+};
+
+PixelLayout DescribePixels(const HDIB& dib) {
+    PixelLayout layout;
+    if (dib.Size() < kInfoHeaderSize) {
+        return layout;
+    }
+    const std::uint8_t* header = dib.Lock();
+    const std::uint32_t headerSize = ReadLE32(header);
+    if (headerSize != kInfoHeaderSize && headerSize != kCoreHeaderSize) {
+        return layout;
+    }
+    layout.facts = DibDescribe(header);
+    const DibFacts& f = layout.facts;
+    const int bits = f.bitCount;
+    if (f.size.cx <= 0 || f.size.cy <= 0 || !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
+        return layout;
+    }
+    layout.pixelOffset = headerSize + f.colorTableBytes;
+    layout.rowBytes = DibRowBytes(static_cast<std::int64_t>(f.size.cx) * bits);
+    const auto need = static_cast<std::uint64_t>(layout.pixelOffset) +
+                      static_cast<std::uint64_t>(layout.rowBytes) * static_cast<std::uint64_t>(f.size.cy);
+    layout.valid = need <= dib.Size();
+    return layout;
+}
+
+// Scales a 5-bit colour part to 8 bits.
+std::uint8_t Expand5(unsigned v) {
+    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+
+// A plain 24-bit copy of any picture the readers hand on (1, 4, 8, 16, 24 or 32 bits).
+HDIB ConvertTo24(const HDIB& dib, const PixelLayout& layout) {
+    const DibFacts& f = layout.facts;
+    HDIB out = CreateGreyPicture(f.size.cx, f.size.cy);
+    if (!out) {
+        return out;
+    }
+    std::array<DibRgb, 256> table{};
+    const auto entries = static_cast<int>(std::min<std::uint32_t>(f.colorCount, 256));
+    for (int i = 0; f.bitCount <= 8 && i < entries; ++i) {
+        table[i] = DibColorEntry(f.colorTable, i, f.isInfoHeader);
+    }
+    const std::uint8_t* src = dib.Lock() + layout.pixelOffset;
+    std::uint8_t* dst = DibPixels(out.Lock(), 0);
+    const std::int64_t dstRow = DibRowBytes(24LL * f.size.cx);
+    for (std::int64_t y = 0; y < f.size.cy; ++y) {
+        const std::uint8_t* s = src + y * layout.rowBytes;
+        std::uint8_t* d = dst + y * dstRow;
+        for (int x = 0; x < f.size.cx; ++x, d += 3) {
+            switch (f.bitCount) {
+                case 1:
+                case 4:
+                case 8: {
+                    int index = s[x];
+                    if (f.bitCount == 1) {
+                        index = (s[x / 8] >> (7 - x % 8)) & 1;
+                    } else if (f.bitCount == 4) {
+                        index = x % 2 == 0 ? s[x / 2] >> 4 : s[x / 2] & 0x0F;
+                    }
+                    const DibRgb rgb = index < entries ? table[index] : DibRgb{};
+                    d[0] = rgb.blue;
+                    d[1] = rgb.green;
+                    d[2] = rgb.red;
+                    break;
+                }
+                case 16: {
+                    const unsigned v = ReadLE16(s + 2 * x);
+                    d[0] = Expand5(v & 31);
+                    d[1] = Expand5((v >> 5) & 31);
+                    d[2] = Expand5((v >> 10) & 31);
+                    break;
+                }
+                default: {
+                    const int step = f.bitCount / 8;
+                    std::memcpy(d, s + static_cast<std::ptrdiff_t>(step) * x, 3);
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Colour-table and 16-bit pictures as 24-bit; fails for more than 24 bits.
+HDIB ExpandTo24(const HDIB& dib, const PixelLayout& layout) {
+    return layout.facts.bitCount > 24 ? HDIB() : ConvertTo24(dib, layout);
+}
+
+// 32-bit pictures as 24-bit: the first three bytes of every pixel.
+HDIB Reduce32To24(const HDIB& dib, const PixelLayout& layout) {
+    return layout.facts.bitCount != 32 ? HDIB() : ConvertTo24(dib, layout);
+}
+
+// The real parts of element (0, 0) of the three channels of a Fourier file of half size `half`.
+bool ReadFourierMeans(const std::string& path, CSize half, std::array<double, 3>& means) {
+    std::ifstream file(path, std::ios::binary);
+    const std::int64_t pixels = 4LL * half.cx * half.cy;
+    for (int c = 0; c < 3 && file; ++c) {
+        const std::int64_t index = static_cast<std::int64_t>(half.cy) * 2 * half.cx + half.cx + c * pixels;
+        file.seekg(8 + 16 * index);
+        std::uint8_t bytes[8] = {};
+        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        std::uint64_t bitsValue = 0;
+        for (int i = 7; i >= 0; --i) {
+            bitsValue = (bitsValue << 8) | bytes[i];
+        }
+        means[c] = std::bit_cast<double>(bitsValue);
+    }
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+HDIB CreateGreyPicture(int width, int height) {
+    HDIB dib = CreateDib24(width, height);
+    if (dib) {
+        std::uint8_t* rows = DibPixels(dib.Lock(), 0);
+        const std::int64_t stride = DibRowBytes(24LL * width);
+        for (std::int64_t y = 0; y < height; ++y) {
+            std::memset(rows + y * stride, 50, 3 * static_cast<std::size_t>(width));
+        }
+    }
+    return dib;
+}
+
+bool CDibDoc::OnOpenDocument(const std::string& path) {
+    std::string file = AbsolutePath(path);
+    int kind = GetFileKind(file);
+    if (kind < FILE_BMP) {
+        file = AbsolutePath(CurrentShell().CommandLine());
+        kind = GetFileKind(file);
+        if (kind < FILE_BMP) {
+            return false;
+        }
+    }
+    if (file.size() > kMaxPathLength) {
+        ShowMessage(kPathTooLong);
+        return false;
+    }
+    WaitCursor wait;
+    const bool opened = kind == FILE_FOURIER ? OpenFourierFile(file) : OpenPictureFile(file, kind);
+    if (!opened) {
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDibDoc::OpenPictureFile(const std::string& path, int nKind) {
+    // A failed load leaves the document's pictures as they were.
+    HDIB dib;
+    CSize size;
+    const int loaded = nKind == FILE_BMP ? LoadBmpFile(path, dib, size) : LoadJpegFile(path, dib, size);
+    if (loaded == 0) {
+        return false;
+    }
+    m_hDIB = std::move(dib);
+    m_sizePicture = size;
+    SetExtension(nKind);
+    PrepareNewPicture(true);
+    SetNamesFrom(path);
+    if (m_hDIB && FourierFileMatchesPicture(path)) {
+        m_OpSettings.bTransformPresent = true;
+        m_OpSettings.strTimeFourier = "File Source";
+        m_bFourierFileHoldsTransform = true;
+    }
+    return true;
+}
+
+bool CDibDoc::OpenFourierFile(const std::string& path) {
+    CSize half;
+    if (!CFourierTransform::ReadFourierHeader(path, half)) {
+        return false;
+    }
+    // No size the engine can hold is larger; anything else is not one of our files.
+    if (half.cx < 1 || half.cy < 1 || half.cx > MAX_TABLE_SIZE / 2 || half.cy > MAX_TABLE_SIZE / 2) {
+        return false;
+    }
+    SetNamesFrom(path);
+    const CSize size{2 * half.cx, 2 * half.cy};
+    HDIB grey = CreateGreyPicture(size.cx, size.cy);
+    if (!grey) {
+        return false;
+    }
+    m_hDIB = std::move(grey);
+    m_sizePicture = size;
+    PrepareNewPicture(true);
+    if (m_hDIB && AllocateBuffers(m_sizePicture.cx, m_sizePicture.cy)) {
+        m_OpSettings.bTransformPresent = true;
+        m_OpSettings.strTimeFourier = "File Source";
+        RunOperation(RUN_FROM_FOURIER_FILE);
+        m_hOriginal = DuplicateDib(m_hDIB);
+        if (!m_hOriginal) {
+            ShowMessage("Copy handle original failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDibDoc::SetNamesFrom(const std::string& path) {
+    m_strBaseName = GetBaseName(path);
+    SetPathName(m_strBaseName + m_szExtension);
+    m_strFourierPath = m_strBaseName + ".ft";
+}
+
+// A Fourier file counts only when it is of this size, not older than the picture,
+// and its means are the picture's averages: anything else is another picture's.
+bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
+    Shell& shell = CurrentShell();
+    const std::optional<std::int64_t> fourierTime = shell.FileWriteTime(m_strFourierPath);
+    const std::optional<std::int64_t> pictureTime = shell.FileWriteTime(picturePath);
+    CSize half;
+    if (!fourierTime || !pictureTime || *fourierTime < *pictureTime ||
+        !CFourierTransform::ReadFourierHeader(m_strFourierPath, half)) {
+        return false;
+    }
+    if (2.0 * half.cx != m_sizePicture.cx || 2.0 * half.cy != m_sizePicture.cy) {
+        return false;
+    }
+    std::array<double, 3> means{};
+    if (!ReadFourierMeans(m_strFourierPath, half, means)) {
+        return false;
+    }
+    const double averages[3] = {m_Fourier.m_dAverageBlue, m_Fourier.m_dAverageGreen, m_Fourier.m_dAverageRed};
+    for (int c = 0; c < 3; ++c) {
+        if (!(std::fabs(means[c] - averages[c]) <= kAverageTolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDibDoc::PrepareNewPicture(bool bNewOriginal) {
+    if (!ConvertResultTo24()) {
+        m_hDIB.Reset();
+        return;
+    }
+    CSize keep;
+    const int tableSize = ChooseTransformSize(m_sizePicture.cx, m_sizePicture.cy, keep, AskPictureSize);
+    if (tableSize == 0) {
+        m_hDIB.Reset();
+        return;
+    }
+    CropPicture(keep.cx, keep.cy);
+    m_Fourier.Setup(m_sizePicture.cx, m_sizePicture.cy, m_sizeBits.cx, m_sizeBits.cy, tableSize);
+    m_OpSettings.bTransformPresent = false;
+    m_bFourierFileHoldsTransform = false;
+    m_bSpectrumModified = false;
+    m_hUnmodifiedSpectrum.Reset();
+    m_Fourier.ComputeStatistics(DibPixels(m_hDIB.Lock(), 0));
+    if (bNewOriginal) {
+        m_hOriginal = DuplicateDib(m_hDIB);
+        if (!m_hOriginal) {
+            ShowMessage("Copy handle original failed");
+        }
+    }
+    RunOperation(RUN_RESULT_TO_DOUBLE);
+}
+
+// Reads the Result's header into the members and, unless it is a plain 24-bit
+// picture already, replaces it by one.
+bool CDibDoc::ConvertResultTo24() {
+    const PixelLayout layout = DescribePixels(m_hDIB);
+    if (!layout.valid) {
+        return false;
+    }
+    m_sizePicture = layout.facts.size;
+    m_nColors = static_cast<int>(std::min<std::uint32_t>(layout.facts.colorCount, 256));
+    m_nBitCount = layout.facts.bitCount;
+    const bool plain24 = m_nBitCount == 24 && layout.facts.isInfoHeader && layout.facts.colorTableBytes == 0;
+    if (!plain24) {
+        HDIB converted = m_nBitCount <= 24 ? ExpandTo24(m_hDIB, layout) : Reduce32To24(m_hDIB, layout);
+        if (!converted) {
+            return false;
+        }
+        m_hDIB = std::move(converted);
+        m_nColors = 0;
+        m_nBitCount = 24;
+    }
+    m_sizeBits = {static_cast<int>(DibRowBytes(24LL * m_sizePicture.cx)), m_sizePicture.cy};
+    return true;
+}
+
+// Keeps the bottom h rows and the left w columns in the Result's own block.
+void CDibDoc::CropPicture(int nWidth, int nHeight) {
+    std::uint8_t* header = m_hDIB.Lock();
+    std::uint8_t* rows = DibPixels(header, 0);
+    const std::size_t keptRow = 3 * static_cast<std::size_t>(nWidth);
+    const auto oldRow = static_cast<std::size_t>(m_sizeBits.cx);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(nHeight); ++y) {
+        std::memmove(rows + y * keptRow, rows + y * oldRow, keptRow);
+    }
+    InitDibHeader24(header, nWidth, nHeight);
+    m_sizePicture = {nWidth, nHeight};
+    m_sizeBits = {static_cast<int>(keptRow), nHeight};
+}
+
+bool CDibDoc::OnSaveDocument(const std::string& path) {
+    const std::string file = AbsolutePath(path);
+    if (file.size() > kMaxPathLength) {
+        ShowMessage(kPathTooLong);
+        return false;
+    }
+    SetExtension(GetFileKind(file));
+    if (!SavePicture(file)) {
+        return false;
+    }
+    const std::string oldFourierPath = m_strFourierPath;
+    m_strBaseName = GetBaseName(file);
+    // Later plain Saves go to the file just written, not to the one opened.
+    SetPathName(file);
+    SetTitle(m_strBaseName);
+    m_strFourierPath = m_strBaseName + ".ft";
+    Shell& shell = CurrentShell();
+    if (oldFourierPath != m_strFourierPath) {
+        const bool moved = !oldFourierPath.empty() && shell.RenameFile(oldFourierPath, m_strFourierPath);
+        if (!moved && m_OpSettings.bTransformPresent) {
+            m_bFourierFileHoldsTransform = WriteUnmodifiedSpectrum(m_strFourierPath);
+        }
+    }
+    shell.SetCurrentDirectory(GetDirectory(file));
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDibDoc::SavePicture(const std::string& path) {
+    switch (GetFileKind(path)) {
+        case FILE_BMP: return m_hDIB && SaveBmpFile(path, m_hDIB, 0) != 0;
+        case FILE_JPEG: return m_hDIB && SaveJpegFile(path, m_hDIB, 90) != 0;
+        case FILE_FOURIER: {
+            const auto* spectrum = reinterpret_cast<const CComplex*>(m_hSpectrum.Lock());
+            if (spectrum == nullptr) {
+                ShowMessage("Internal error\nFt data could not be allocated.");
+                return false;
+            }
+            KeepUnmodifiedSpectrumBeforeOverwrite();
+            const bool written = m_Fourier.WriteFourier(m_strFourierPath, spectrum);
+            m_bFourierFileHoldsTransform = written && m_OpSettings.bTransformPresent && !m_bSpectrumModified;
+            return written;
+        }
+        default: return false;
+    }
+}
+
+void CDibDoc::OnFileOpen() {
+    FileDialogRequest request;
+    request.defaultExtension = m_szExtension;
+    request.initialName = "*.jpg";
+    request.filter = kFileFilter;
+    std::string chosen;
+    if (!CurrentShell().ShowFileDialog(request, chosen)) {
+        return;
+    }
+    OnOpenDocument(chosen);
+    UpdateAllViews();
+}
+
+void CDibDoc::OnFileSaveAs() {
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = m_szExtension;
+    request.initialName = "*.jpg";
+    request.filter = kFileFilter;
+    request.promptOverwrite = true;
+    std::string chosen;
+    if (!CurrentShell().ShowFileDialog(request, chosen)) {
+        return;
+    }
+    OnSaveDocument(chosen);
+    UpdateAllViews();
+}

@@ -1,0 +1,325 @@
+// CDibDoc: the operation driver and the commands around the Fourier file.
+#include <cctype>
+#include <cstring>
+
+#include "document/DibDoc.h"
+#include "platform/ByteOrder.h"
+#include "platform/Shell.h"
+
+namespace {
+
+// Weighting, parameter and time text of operations 1 to 7.
+struct OperationKind {
+    DistributionFunc fn;
+    double OperationSettings::*param;    // null: parameter 1.0
+    std::string OperationSettings::*time;  // null: no time text
+};
+
+OperationKind KindOf(int nOperation) {
+    switch (nOperation) {
+        case 1: return {DistributionInvR, &OperationSettings::dParamR, &OperationSettings::strTimeR};
+        case 2: return {DistributionInvR2, &OperationSettings::dParamR2, &OperationSettings::strTimeR2};
+        case 3: return {DistributionInvR3, &OperationSettings::dParamR3, &OperationSettings::strTimeR3};
+        case 4: return {DistributionExp, &OperationSettings::dParamE, &OperationSettings::strTimeE};
+        case 5: return {DistributionConstant, nullptr, &OperationSettings::strTimeConstant};
+        case 6: return {DistributionPower, &OperationSettings::dAmplification, &OperationSettings::strTimeAmplification};
+        default: return {DistributionOneFrequency, nullptr, nullptr};
+    }
+}
+
+bool IsRegularFile(const std::string& path) {
+    return CurrentShell().FileWriteTime(path).has_value();
+}
+
+// Repetition count the timing test offers first.
+constexpr int kTimingDefaultCount = 10000;
+
+}  // namespace
+
+void CDibDoc::RunOperation(int nCode) {
+    if (nCode >= 'a' && nCode <= 'z') {
+        nCode = std::toupper(nCode);
+    }
+    if (m_nBitCount < 24) {
+        ShowNumbersMessage("Number of colors should be true color\n This file has ", m_nBitCount, 0);
+        return;
+    }
+    if (m_hDIB.IsNull()) {
+        return;
+    }
+    if (!AllocateBuffers(m_sizePicture.cx, m_sizePicture.cy)) {
+        ShowMessage("no mem for Fourier");
+        return;
+    }
+    const Buffers b{DibPixels(m_hDIB.Lock(), 0), reinterpret_cast<CComplex*>(m_hSpectrum.Lock()),
+                    reinterpret_cast<double*>(m_hDoublePict.Lock()), m_hFlags.Lock()};
+    if (b.bits == nullptr || b.spectrum == nullptr || b.picture == nullptr || b.flags == nullptr) {
+        return;
+    }
+    switch (nCode) {
+        case RUN_RESULT_TO_DOUBLE:
+            m_Fourier.FromPicture(b.bits, b.picture);
+            m_Fourier.ToPicture(b.bits, b.picture);
+            break;
+        case RUN_ORIGINAL_TO_RESULT: RunOriginalToResult(b); break;
+        case RUN_COLOR: RunColor(b); break;
+        case RUN_DIFFERENCE: RunDifference(b); break;
+        case RUN_TIMING_TEST: RunTimingTest(); break;
+        case RUN_WITH_DIALOG:
+        case RUN_STORED: RunFourierOperation(nCode, b); break;
+        case RUN_FROM_FOURIER_FILE: RunFromFourierFile(b); break;
+        default: break;
+    }
+}
+
+void CDibDoc::RunOriginalToResult(const Buffers& b) {
+    const std::uint8_t* original = OriginalPixels();
+    if (original == nullptr) {
+        return;
+    }
+    m_Fourier.FromPicture(original, b.picture);
+    m_Fourier.ToPicture(b.bits, b.picture);
+}
+
+void CDibDoc::RunColor(const Buffers& b) {
+    if (m_hOriginal.IsNull()) {
+        ShowMessage("m_hOriginal ==NULL");
+        return;
+    }
+    const std::uint8_t* original = OriginalPixels();
+    if (original == nullptr) {
+        ShowMessage("pDIB or pOriginal = NULL");
+        return;
+    }
+    const ColorSettings& s = m_ColorSettings;
+    const int averages[3] = {s.nAverageBlue, s.nAverageGreen, s.nAverageRed};
+    const int variations[3] = {s.nVariationBlue, s.nVariationGreen, s.nVariationRed};
+    for (int c = 0; c < 3; ++c) {
+        m_Fourier.AdjustChannel(original, b.picture, b.bits, s.nResultPercent, (averages[c] + s.nLight) * 2.55,
+                                variations[c] * s.nContrast * 0.0001, s.nGamma, c);
+    }
+}
+
+void CDibDoc::RunDifference(const Buffers& b) {
+    const std::uint8_t* original = OriginalPixels();
+    if (original == nullptr) {
+        ShowMessage("pDIB or pOriginal = NULL");
+        return;
+    }
+    m_Fourier.DifferencePicture(original, b.picture, b.bits, 20.0);
+}
+
+void CDibDoc::RunTimingTest() {
+    int count = kTimingDefaultCount;
+    if (!AskRepetitions(count)) {
+        return;
+    }
+    Shell& shell = CurrentShell();
+    volatile int sink = 0;
+    std::int64_t start = shell.CurrentTime();
+    for (int round = 0; round < count; ++round) {
+        for (int step = 0; step < 1000; ++step) {
+            for (int k = 0; k < 5; ++k) {
+                sink = step % 555;
+            }
+        }
+    }
+    ShowMessage(FormatElapsed(shell.CurrentTime() - start));
+    start = shell.CurrentTime();
+    for (int round = 0; round < count; ++round) {
+        for (int step = 0; step < 1000; ++step) {
+            for (int k = 0; k < 5; ++k) {
+                sink = step & 0x200;
+            }
+        }
+    }
+    ShowMessage(FormatElapsed(shell.CurrentTime() - start));
+    static_cast<void>(sink);
+}
+
+void CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
+    if (nCode == RUN_WITH_DIALOG) {
+        const bool accepted = AskOperation();
+        CurrentShell().RestoreWaitCursor();
+        if (!accepted) {
+            return;
+        }
+    }
+    m_ColorSettings.nResultPercent = 100;
+    Shell& shell = CurrentShell();
+    const int op = m_OpSettings.nOperation;
+    if (op == 0 || !m_OpSettings.bTransformPresent) {
+        const std::int64_t start = shell.CurrentTime();
+        ComputeTransform(b);
+        m_OpSettings.strTimeFourier = FormatElapsed(shell.CurrentTime() - start);
+    }
+    if (op < 1 || op > 7) {
+        return;
+    }
+    const std::int64_t start = shell.CurrentTime();
+    if (!RestoreUnmodifiedSpectrum(b.spectrum)) {
+        ShowMessage("Read Fourier error");
+        return;
+    }
+    const OperationKind kind = KindOf(op);
+    m_bSpectrumModified = true;
+    m_Fourier.ApplyDistribution(b.spectrum, kind.param != nullptr ? m_OpSettings.*kind.param : 1.0, kind.fn);
+    m_Fourier.NormaliseChannel(b.spectrum, 0, m_Fourier.m_dAverageBlue, m_Fourier.m_dVariationBlue);
+    m_Fourier.NormaliseChannel(b.spectrum, 1, m_Fourier.m_dAverageGreen, m_Fourier.m_dVariationGreen);
+    m_Fourier.NormaliseChannel(b.spectrum, 2, m_Fourier.m_dAverageRed, m_Fourier.m_dVariationRed);
+    m_Fourier.Inverse(b.picture, b.spectrum, b.flags);
+    m_Fourier.ToPicture(b.bits, b.picture);
+    if (kind.time != nullptr) {
+        m_OpSettings.*kind.time = FormatElapsed(shell.CurrentTime() - start);
+    }
+}
+
+void CDibDoc::RunFromFourierFile(const Buffers& b) {
+    Shell& shell = CurrentShell();
+    const std::int64_t start = shell.CurrentTime();
+    if (!m_Fourier.ReadFourier(m_strFourierPath, b.spectrum)) {
+        ShowMessage("Read Fourier error");
+        return;
+    }
+    m_bSpectrumModified = false;
+    m_bFourierFileHoldsTransform = true;
+    m_hUnmodifiedSpectrum.Reset();
+    m_Fourier.ComputeSpectrumStatistics(b.spectrum);
+    m_Fourier.Inverse(b.picture, b.spectrum, b.flags);
+    m_Fourier.ToPicture(b.bits, b.picture);
+    m_Fourier.ComputeStatistics(b.bits);
+    m_OpSettings.strTimeAmplification = FormatElapsed(shell.CurrentTime() - start);
+}
+
+// The forward transform, kept in the Fourier file; in memory as well when the file cannot hold it.
+void CDibDoc::ComputeTransform(const Buffers& b) {
+    m_Fourier.Forward(b.bits, b.spectrum, b.flags);
+    m_OpSettings.bTransformPresent = true;
+    m_bSpectrumModified = false;
+    m_hUnmodifiedSpectrum.Reset();
+    m_bFourierFileHoldsTransform = m_Fourier.WriteFourier(m_strFourierPath, b.spectrum);
+    if (!m_bFourierFileHoldsTransform) {
+        // Whatever the file holds now is not this transform: operations start from memory.
+        KeepSpectrumCopy(b.spectrum);
+    }
+}
+
+bool CDibDoc::KeepSpectrumCopy(const CComplex* pSpectrum) {
+    const std::uint64_t bytes = SpectrumBytes();
+    if (m_hUnmodifiedSpectrum.Size() < bytes) {
+        m_hUnmodifiedSpectrum = MemoryBlock::Allocate(bytes);
+    }
+    if (!m_hUnmodifiedSpectrum) {
+        return false;
+    }
+    std::memcpy(m_hUnmodifiedSpectrum.Lock(), pSpectrum, bytes);
+    return true;
+}
+
+// Puts the spectrum as first computed into the buffer: from the Fourier file, or the
+// copy in memory, or the buffer itself while nothing has weighted it yet.
+bool CDibDoc::RestoreUnmodifiedSpectrum(CComplex* pSpectrum) {
+    if (m_bFourierFileHoldsTransform && IsRegularFile(m_strFourierPath) &&
+        m_Fourier.ReadFourier(m_strFourierPath, pSpectrum)) {
+        m_bSpectrumModified = false;
+        return true;
+    }
+    if (m_hUnmodifiedSpectrum && m_hUnmodifiedSpectrum.Size() >= SpectrumBytes()) {
+        std::memcpy(pSpectrum, m_hUnmodifiedSpectrum.Lock(), SpectrumBytes());
+        m_bSpectrumModified = false;
+        return true;
+    }
+    if (!m_bSpectrumModified) {
+        // The file is gone: keep what the next operation will need.
+        KeepSpectrumCopy(pSpectrum);
+        return true;
+    }
+    return false;
+}
+
+// A weighted spectrum written under the document's Fourier name must not become
+// the starting point of later operations: the unmodified one goes to memory first.
+void CDibDoc::KeepUnmodifiedSpectrumBeforeOverwrite() {
+    if (!m_bSpectrumModified || m_hUnmodifiedSpectrum || !m_bFourierFileHoldsTransform) {
+        return;
+    }
+    MemoryBlock copy = MemoryBlock::Allocate(SpectrumBytes());
+    if (copy && IsRegularFile(m_strFourierPath) &&
+        m_Fourier.ReadFourier(m_strFourierPath, reinterpret_cast<CComplex*>(copy.Lock()))) {
+        m_hUnmodifiedSpectrum = std::move(copy);
+    }
+}
+
+// The Original's pixels when it is a picture of the Result's size; null otherwise.
+const std::uint8_t* CDibDoc::OriginalPixels() const {
+    if (m_hOriginal.Size() < DibBlockSize24(m_sizePicture.cx, m_sizePicture.cy)) {
+        return nullptr;
+    }
+    const DibSizeDepth depth = DibSizeAndDepth(m_hOriginal.Lock());
+    const bool fits = ReadLE32(m_hOriginal.Lock()) == kInfoHeaderSize && depth.bitCount == 24 &&
+                      depth.size == m_sizePicture;
+    return fits ? DibPixels(m_hOriginal.Lock(), 0) : nullptr;
+}
+
+// Writes the unmodified spectrum when memory holds it, else the buffer as it is;
+// true only when the file then holds the unmodified spectrum.
+bool CDibDoc::WriteUnmodifiedSpectrum(const std::string& path) {
+    if (m_hUnmodifiedSpectrum && m_hUnmodifiedSpectrum.Size() >= SpectrumBytes()) {
+        return m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hUnmodifiedSpectrum.Lock()));
+    }
+    if (!m_hSpectrum) {
+        return false;
+    }
+    const bool written = m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hSpectrum.Lock()));
+    return written && !m_bSpectrumModified;
+}
+
+void CDibDoc::OnSaveFourierTransform() {
+    if (!m_OpSettings.bTransformPresent) {
+        ShowMessage("No Fourier analysis present yet.");
+        return;
+    }
+    auto* spectrum = reinterpret_cast<const CComplex*>(m_hSpectrum.Lock());
+    if (spectrum == nullptr) {
+        ShowMessage("Internal error\nfT data could not be allocated.");
+        return;
+    }
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = ".ft";
+    request.initialName = m_strFourierPath;
+    request.promptOverwrite = true;
+    request.filter = "Fourier files (*.ft)|*.ft|All files(*.*)|*.*||";
+    std::string chosen;
+    if (!CurrentShell().ShowFileDialog(request, chosen)) {
+        return;
+    }
+    chosen = AbsolutePath(chosen);
+    if (chosen.size() > kMaxPathLength) {
+        ShowMessage("The path is longer than 511 characters.");
+        return;
+    }
+    KeepUnmodifiedSpectrumBeforeOverwrite();
+    m_strBaseName = GetBaseName(chosen);
+    SetPathName(m_strBaseName + m_szExtension);
+    m_strFourierPath = m_strBaseName + ".ft";
+    m_bAskBeforeDelete = true;
+    const bool written = m_Fourier.WriteFourier(m_strFourierPath, spectrum);
+    m_bFourierFileHoldsTransform = written && !m_bSpectrumModified;
+}
+
+void CDibDoc::OnSetOneFrequency() {
+    int x = g_nFrequencyX;
+    int y = g_nFrequencyY;
+    if (!AskFrequency(x, y, m_Fourier.GetHalfSize())) {
+        return;
+    }
+    g_nFrequencyX = x;
+    g_nFrequencyY = y;
+    m_OpSettings.nOperation = 7;
+    {
+        WaitCursor wait;
+        RunOperation(RUN_STORED);
+    }
+    UpdateAllViews();
+}
