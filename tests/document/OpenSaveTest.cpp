@@ -128,12 +128,12 @@ TEST_F(OpenSave, FourierFileRebuildsThePictureAndTimesIt) {
         doc.RunOperation(RUN_STORED);
         original = PixelsOf(doc.GetResultDib());
     }
-    std::filesystem::rename(PathOf("a.ft"), PathOf("spec.ft"));
+    std::filesystem::rename(PathOf("a.ft"), PathOf("waves.ft"));
     m_shell.SetClockStep(4);
     CDibDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(PathOf("spec.ft")));
+    ASSERT_TRUE(doc.OnOpenDocument(PathOf("waves.ft")));
     EXPECT_EQ(doc.GetPictureSize(), (CSize{64, 48}));
-    EXPECT_EQ(doc.GetPathName(), PathOf("spec.jpg"));
+    EXPECT_EQ(doc.GetPathName(), PathOf("waves.jpg"));
     EXPECT_TRUE(doc.m_OpSettings.bTransformPresent);
     EXPECT_EQ(doc.m_OpSettings.strTimeFourier, "File Source");
     EXPECT_EQ(doc.m_OpSettings.strTimeAmplification, "00 : 00 : 04");
