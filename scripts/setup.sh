@@ -9,6 +9,7 @@ packages=(
   libfftw3-dev              # the fast transform
   libgtest-dev libgmock-dev # unit tests
   libbenchmark-dev          # benchmarks
+  libpng-dev                # reference renderings in the bitmap tests
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and sanitizers
 )
 

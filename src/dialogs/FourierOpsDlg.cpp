@@ -92,3 +92,13 @@ void CFourierOpsDlg::ApplyEnabling() {
         controls->Enable(entry.edit, entry.operation == m_nOperation);
     }
 }
+
+bool EditOperation(OperationSettings& settings) {
+    CFourierOpsDlg dialog;
+    dialog.LoadOperation(settings);
+    if (dialog.DoModal() != IDOK) {
+        return false;
+    }
+    dialog.StoreOperation(settings);
+    return true;
+}

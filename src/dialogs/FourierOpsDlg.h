@@ -48,3 +48,6 @@ private:
     // Only the parameter edit of the chosen operation is enabled.
     void ApplyEnabling();
 };
+
+// Shows the dialog loaded from `settings`; on Okay stores the choice back and returns true.
+bool EditOperation(OperationSettings& settings);

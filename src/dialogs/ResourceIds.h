@@ -33,3 +33,15 @@ inline constexpr int IDC_FREQ_Y = 140;  // edit: Frequency Y
 // Dialog Sizes New Picture.
 inline constexpr int IDD_SIZES = 127;
 inline constexpr int IDC_SIZE_LIST = 138;  // list box of candidate sizes
+
+// Dialog Fourier Queue.
+inline constexpr int IDD_QUEUE = 119;
+inline constexpr int IDC_QUEUE_SUFFIX = 101;   // edit: name suffix of the next new entry
+inline constexpr int IDC_QUEUE_LIST = 126;     // list box of the queue's suffixes
+inline constexpr int IDC_QUEUE_NEW = 127;      // button: add an entry
+inline constexpr int IDC_QUEUE_DELETE = 128;   // button: remove the selected entry
+inline constexpr int IDC_QUEUE_MODIFY = 129;   // button: change the selected entry
+inline constexpr int IDC_QUEUE_EXECUTE = 130;  // button: Execute Queued Tasks
+inline constexpr int IDC_QUEUE_HELP = 131;     // button: help text
+inline constexpr int IDC_FORMAT_JPG = 140;     // radio: JPEG results (starts the group)
+inline constexpr int IDC_FORMAT_BMP = 141;     // radio: bitmap results

@@ -83,6 +83,24 @@ public:
     // Set One Frequency: asks for (X, Y) and keeps only that frequency.
     void OnSetOneFrequency();
 
+    // --- Queue of stored operations -------------------------------------------------------
+
+    // Fourier Queue: the Queue dialog, then the run when the dialog asks for it.
+    void OnFourierQueue();
+    // Execute All Queues: the queue of each document, one child window after another.
+    void OnExecuteAllQueues();
+    // Index of the first slot whose suffix equals `suffix` exactly; -1 when none.
+    int FindQueueEntry(std::string_view suffix) const;
+    // Index of the first free slot; -1 when the queue is full.
+    int FindFreeQueueSlot() const;
+    // Order of slots: used before free, used ones by suffix byte by byte; <0, 0 or >0.
+    static int CompareQueueEntries(const OperationSettings& a, const OperationSettings& b);
+    // Sorts the slots with CompareQueueEntries, gathering the used ones in front.
+    void SortQueue();
+    // Runs every used slot in suffix order and saves each Result as base name + suffix
+    // + ".bmp" (bBitmap) or ".jpg".
+    void ExecuteQueue(bool bBitmap);
+
     // --- Services -------------------------------------------------------------------------
 
     // The Result.

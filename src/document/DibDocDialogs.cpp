@@ -5,13 +5,7 @@
 #include "document/DibDoc.h"
 
 bool CDibDoc::AskOperation() {
-    CFourierOpsDlg dialog;
-    dialog.LoadOperation(m_OpSettings);
-    if (dialog.DoModal() != IDOK) {
-        return false;
-    }
-    dialog.StoreOperation(m_OpSettings);
-    return true;
+    return EditOperation(m_OpSettings);
 }
 
 bool CDibDoc::AskFrequency(int& x, int& y, CSize limit) {

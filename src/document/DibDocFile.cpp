@@ -336,6 +336,8 @@ bool CDibDoc::OnSaveDocument(const std::string& path) {
     }
     const std::string oldFourierPath = m_strFourierPath;
     m_strBaseName = GetBaseName(file);
+    // Later plain Saves go to the file just written, not to the one opened.
+    SetPathName(file);
     SetTitle(m_strBaseName);
     m_strFourierPath = m_strBaseName + ".ft";
     Shell& shell = CurrentShell();
@@ -393,9 +395,6 @@ void CDibDoc::OnFileSaveAs() {
     if (!CurrentShell().ShowFileDialog(request, chosen)) {
         return;
     }
-    // Later plain Saves go to the file just written, not to the one opened.
-    if (OnSaveDocument(chosen)) {
-        SetPathName(AbsolutePath(chosen));
-    }
+    OnSaveDocument(chosen);
     UpdateAllViews();
 }

@@ -261,14 +261,17 @@ const std::uint8_t* CDibDoc::OriginalPixels() const {
     return fits ? DibPixels(m_hOriginal.Lock(), 0) : nullptr;
 }
 
+// Writes the unmodified spectrum when memory holds it, else the buffer as it is;
+// true only when the file then holds the unmodified spectrum.
 bool CDibDoc::WriteUnmodifiedSpectrum(const std::string& path) {
     if (m_hUnmodifiedSpectrum && m_hUnmodifiedSpectrum.Size() >= SpectrumBytes()) {
         return m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hUnmodifiedSpectrum.Lock()));
     }
-    if (!m_bSpectrumModified && m_hSpectrum) {
-        return m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hSpectrum.Lock()));
+    if (!m_hSpectrum) {
+        return false;
     }
-    return false;
+    const bool written = m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hSpectrum.Lock()));
+    return written && !m_bSpectrumModified;
 }
 
 void CDibDoc::OnSaveFourierTransform() {

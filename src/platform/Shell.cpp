@@ -40,6 +40,27 @@ MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, Message
     return CurrentShell().ShowMessage(text, buttons, icon);
 }
 
+CDocument* FindActiveDocument() {
+    Shell& shell = CurrentShell();
+    if (!shell.HasMainWindow()) {
+        ShowMessage("Sorry Null, No Main Window ");
+        return nullptr;
+    }
+    if (!shell.HasActiveChildWindow()) {
+        ShowMessage("Sorry Null, No Child Window ");
+        return nullptr;
+    }
+    if (!shell.HasActiveView()) {
+        ShowMessage("Sorry Null, No View Window ");
+        return nullptr;
+    }
+    CDocument* document = shell.ActiveViewDocument();
+    if (document == nullptr) {
+        ShowMessage("Sorry Null, No Doc");
+    }
+    return document;
+}
+
 std::int64_t Shell::CurrentTime() {
     using namespace std::chrono;
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();

@@ -7,6 +7,8 @@
 
 #include "platform/ModalDialog.h"
 
+class CDocument;
+
 // The services the core asks of the window system. One instance is current for
 // the whole process: the Qt shell in the GUI, the command-line shell in the CLI,
 // the scripted shell in tests.
@@ -67,6 +69,21 @@ public:
     virtual void AddToRecentFileList(const std::string& path);
     // The program's command-line arguments as one text (a path, normally).
     virtual std::string CommandLine();
+
+    // --- Active document: the main window, its active child window, that window's
+    // active view and the view's document. The defaults mean "no main window".
+
+    // Whether the application has a main window.
+    virtual bool HasMainWindow() { return false; }
+    // Whether the main window has an active child window.
+    virtual bool HasActiveChildWindow() { return false; }
+    // Whether the active child window has an active view.
+    virtual bool HasActiveView() { return false; }
+    // The document of the active view; null when it has none.
+    virtual CDocument* ActiveViewDocument() { return nullptr; }
+    // Activates the child window after the active one (the first after the last).
+    virtual void ActivateNextChildWindow() {}
+
     // Modal dialogs: builds the window from the dialog's template, calls Begin,
     // forwards the user's actions until the dialog ends, calls Finish and
     // returns the result the dialog ended with.
@@ -83,6 +100,10 @@ Shell* SetCurrentShell(Shell* shell);
 // Shows a message through the current shell.
 MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None);
+
+// The document of the active window; null after telling the user which link is
+// missing ("Sorry Null, No Main Window ", … "Sorry Null, No Doc").
+CDocument* FindActiveDocument();
 
 // Shows the wait cursor for one scope.
 class WaitCursor {

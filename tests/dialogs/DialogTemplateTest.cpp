@@ -5,6 +5,7 @@
 
 #include "dialogs/DialogTemplate.h"
 #include "dialogs/FourierOpsDlg.h"
+#include "dialogs/QueueDlg.h"
 #include "dialogs/ResourceIds.h"
 #include "support/FakeControlSet.h"
 
@@ -18,6 +19,7 @@ TEST(DialogTemplates, CaptionsAndSizesOfTheProgramsDialogs) {
         {IDD_FOURIER_OPS, "Fourier Operations", 186, 198},
         {IDD_FREQUENCY, "Dialog Number", 186, 76},
         {IDD_SIZES, "Dialog Sizes New Picture", 186, 146},
+        {IDD_QUEUE, "Dialog Fourier Queue", 252, 109},
     };
     const DialogTemplates& templates = ProjectDialogTemplates();
     for (const Expected& e : dialogs) {
@@ -67,6 +69,16 @@ TEST(DialogTemplates, ControlsTheDialogsTalkTo) {
         {IDD_SIZES, IDC_SIZE_LIST, ControlKind::ListBox, ""},
         {IDD_SIZES, IDOK, ControlKind::DefPushButton, "OK"},
         {IDD_SIZES, IDCANCEL, ControlKind::PushButton, "Cancel"},
+        {IDD_QUEUE, IDC_QUEUE_SUFFIX, ControlKind::Edit, ""},
+        {IDD_QUEUE, IDC_QUEUE_NEW, ControlKind::PushButton, "New"},
+        {IDD_QUEUE, IDC_QUEUE_MODIFY, ControlKind::PushButton, "Modify"},
+        {IDD_QUEUE, IDC_QUEUE_DELETE, ControlKind::PushButton, "Delete"},
+        {IDD_QUEUE, IDC_QUEUE_LIST, ControlKind::ListBox, ""},
+        {IDD_QUEUE, IDOK, ControlKind::DefPushButton, "OK"},
+        {IDD_QUEUE, IDC_QUEUE_HELP, ControlKind::PushButton, "Help"},
+        {IDD_QUEUE, IDC_QUEUE_EXECUTE, ControlKind::PushButton, "Execute Queued Tasks "},
+        {IDD_QUEUE, IDC_FORMAT_JPG, ControlKind::RadioButton, "Jpg"},
+        {IDD_QUEUE, IDC_FORMAT_BMP, ControlKind::RadioButton, "Bmp"},
     };
     const DialogTemplates& templates = ProjectDialogTemplates();
     for (const Expected& e : controls) {
@@ -88,6 +100,15 @@ TEST(DialogTemplates, ControlsTheDialogsTalkTo) {
         EXPECT_TRUE(list->HasStyle(style)) << style;
     }
     EXPECT_FALSE(list->HasStyle("sort"));
+    const DialogTemplate* queue = templates.Find(IDD_QUEUE);
+    // The format's number is the button's place in its group; Escape is the only way to cancel.
+    EXPECT_EQ(queue->RadioGroup(IDC_FORMAT_BMP), std::vector<int>(kFormatRadios.begin(), kFormatRadios.end()));
+    EXPECT_EQ(queue->Find(IDCANCEL), nullptr);
+    EXPECT_TRUE(queue->Find(IDC_QUEUE_EXECUTE)->HasStyle("multiline"));
+    for (const char* style : {"vscroll", "border", "notify", "nointegralheight"}) {
+        EXPECT_TRUE(queue->Find(IDC_QUEUE_LIST)->HasStyle(style)) << style;
+    }
+    EXPECT_FALSE(queue->Find(IDC_QUEUE_LIST)->HasStyle("sort"));
     EXPECT_EQ(templates.Find(IDD_SIZES)->controls.front().text,
               "This program can only handle  multiple of certain sizes,\nand this picture is does not fit.\n"
               "So it need to be reduced in size.\nHere are the sizes available.\nThe biggest area first.");

@@ -112,3 +112,55 @@ TEST(Document, PathNameSetsTheTitleAndTheRecentFiles) {
     doc.UpdateAllViews();
     EXPECT_EQ(shell.UpdatedDocuments(), std::vector<const void*>{&doc});
 }
+
+TEST(Shell, ActiveDocumentLookupNamesTheFirstMissingLink) {
+    struct Doc : CDocument {
+        bool OnOpenDocument(const std::string&) override { return true; }
+        bool OnSaveDocument(const std::string&) override { return true; }
+    };
+    Doc doc;
+    struct Case {
+        const char* name;
+        bool mainWindow;
+        std::vector<ScriptedShell::Window> windows;
+        const char* message;  // null: the document is found
+    };
+    const Case cases[] = {
+        {"no main window", false, {}, "Sorry Null, No Main Window "},
+        {"no child window", true, {}, "Sorry Null, No Child Window "},
+        {"child without view", true, {{&doc, false}}, "Sorry Null, No View Window "},
+        {"view without document", true, {{nullptr, true}}, "Sorry Null, No Doc"},
+        {"found", true, {{&doc, true}}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ScriptedShell shell;
+        if (k.mainWindow) {
+            shell.OpenMainWindow(k.windows);
+        }
+        CDocument* found = FindActiveDocument();
+        if (k.message == nullptr) {
+            EXPECT_EQ(found, &doc);
+            EXPECT_TRUE(shell.Messages().empty());
+        } else {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(shell.Texts(), std::vector<std::string>{k.message});
+        }
+    }
+}
+
+TEST(Shell, AShellWithoutWindowsHasNoMainWindow) {
+    // The command-line shell keeps the defaults: no window to find a document in.
+    struct Windowless : Shell {
+        MessageAnswer ShowMessage(std::string_view text, MessageButtons, MessageIcon) override {
+            texts.emplace_back(text);
+            return MessageAnswer::Ok;
+        }
+        int RunModal(ModalDialog&) override { return IDCANCEL; }
+        std::vector<std::string> texts;
+    } shell;
+    ScopedShell scope(shell);
+    shell.ActivateNextChildWindow();
+    EXPECT_EQ(FindActiveDocument(), nullptr);
+    EXPECT_EQ(shell.texts, std::vector<std::string>{"Sorry Null, No Main Window "});
+}

@@ -80,3 +80,9 @@ int ScriptedShell::RunModal(ModalDialog& dialog) {
     }
     return controls.Result();
 }
+
+void ScriptedShell::ActivateNextChildWindow() {
+    if (!m_windows.empty()) {
+        m_activeWindow = (m_activeWindow + 1) % m_windows.size();
+    }
+}

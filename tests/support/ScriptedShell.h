@@ -76,6 +76,26 @@ public:
     std::string CommandLine() override { return m_commandLine; }
     void SetCommandLine(std::string text) { m_commandLine = std::move(text); }
 
+    // --- Windows: a main window with child windows, each showing a view of a
+    // document (or lacking a view); "activate next" moves round them.
+    struct Window {
+        CDocument* document = nullptr;  // the view's document; null: a view without one
+        bool hasView = true;            // the child window has an active view
+    };
+    // Opens the main window with these child windows, the first one active.
+    void OpenMainWindow(std::vector<Window> windows) {
+        m_hasMainWindow = true;
+        m_windows = std::move(windows);
+        m_activeWindow = 0;
+    }
+    bool HasMainWindow() override { return m_hasMainWindow; }
+    bool HasActiveChildWindow() override { return m_hasMainWindow && !m_windows.empty(); }
+    bool HasActiveView() override { return HasActiveChildWindow() && m_windows[m_activeWindow].hasView; }
+    CDocument* ActiveViewDocument() override { return HasActiveView() ? m_windows[m_activeWindow].document : nullptr; }
+    void ActivateNextChildWindow() override;
+    // Index of the active child window.
+    std::size_t ActiveWindow() const { return m_activeWindow; }
+
 private:
     std::vector<Message> m_messages;
     std::deque<MessageAnswer> m_answers;
@@ -92,5 +112,8 @@ private:
     std::string m_commandLine;
     std::deque<DialogScript> m_dialogScripts;
     std::vector<int> m_dialogsShown;
+    bool m_hasMainWindow = false;
+    std::vector<Window> m_windows;
+    std::size_t m_activeWindow = 0;
     ScopedShell m_scope;
 };

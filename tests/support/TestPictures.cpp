@@ -43,6 +43,13 @@ std::string SizeCaseName(const testing::TestParamInfo<CSize>& info) {
     return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
 }
 
+std::array<std::uint8_t, 3> StoredPixel(const HDIB& dib, int x, int row) {
+    const std::uint8_t* header = dib.Lock();
+    const DibFacts facts = DibDescribe(header);
+    const std::uint8_t* p = DibPixels(header, 0) + row * DibRowBytes(24LL * facts.size.cx) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
 EngineWithBuffers::EngineWithBuffers(int width, int height) {
     CSize size;
     const int n = ChooseTransformSize(width, height, size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,10 @@ std::vector<CComplex> MakeRandomSpectrum(std::size_t count, std::uint32_t seed =
 
 // "WxH", the name of a size case in a TEST_P table.
 std::string SizeCaseName(const testing::TestParamInfo<CSize>& info);
+
+// The blue, green and red bytes of pixel x in stored row `row` (0 is the bottom
+// row) of a 24-bit picture with the 40-byte header.
+std::array<std::uint8_t, 3> StoredPixel(const HDIB& dib, int x, int row);
 
 // An engine set up for an accepted W × H with its three working buffers.
 struct EngineWithBuffers {

@@ -1,0 +1,102 @@
+// CDibDoc: the queue of stored operations, its dialog and its batch runs.
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "dialogs/QueueDlg.h"
+#include "document/DibDoc.h"
+#include "platform/Shell.h"
+
+namespace {
+
+// The document's queue as the Queue dialog edits it.
+class DocumentQueue final : public QueueOwner {
+public:
+    explicit DocumentQueue(CDibDoc& doc) : m_doc(doc) {}
+    std::span<OperationSettings> QueueSlots() override { return m_doc.m_Queue; }
+    void SetOutputFormat(int nFormat) override { m_doc.m_nOutputFormat = nFormat; }
+
+private:
+    CDibDoc& m_doc;
+};
+
+}  // namespace
+
+int CDibDoc::FindQueueEntry(std::string_view suffix) const {
+    return ::FindQueueEntry(m_Queue, suffix);
+}
+
+int CDibDoc::FindFreeQueueSlot() const {
+    return ::FindFreeQueueSlot(m_Queue);
+}
+
+int CDibDoc::CompareQueueEntries(const OperationSettings& a, const OperationSettings& b) {
+    const bool aUsed = !a.strSuffix.empty();
+    const bool bUsed = !b.strSuffix.empty();
+    if (aUsed != bUsed) {
+        return aUsed ? -1 : 1;
+    }
+    // Byte by byte, as unsigned characters: capitals before small letters, "10" before "9".
+    return a.strSuffix.compare(b.strSuffix);
+}
+
+void CDibDoc::SortQueue() {
+    std::stable_sort(m_Queue.begin(), m_Queue.end(), [](const OperationSettings& a, const OperationSettings& b) {
+        return CompareQueueEntries(a, b) < 0;
+    });
+}
+
+void CDibDoc::ExecuteQueue(bool bBitmap) {
+    SortQueue();
+    bool bTransformPresent = m_OpSettings.bTransformPresent;
+    SetExtension(bBitmap ? FILE_BMP : FILE_JPEG);
+    for (const OperationSettings& slot : m_Queue) {
+        if (slot.strSuffix.empty()) {
+            continue;
+        }
+        UpdateAllViews();
+        WaitCursor wait;
+        m_OpSettings = slot;
+        // The slot carries a stale flag; the document knows whether its transform exists.
+        m_OpSettings.bTransformPresent = bTransformPresent;
+        RunOperation(RUN_STORED);
+        bTransformPresent = bTransformPresent || m_OpSettings.bTransformPresent;
+        SavePicture(m_strBaseName + slot.strSuffix + m_szExtension);
+    }
+    UpdateAllViews();
+}
+
+void CDibDoc::OnFourierQueue() {
+    DocumentQueue queue(*this);
+    CQueueDlg dialog(&queue);
+    // The extension is ".jpg" or ".bmp" in any case; its kind tells them apart.
+    dialog.m_nFormat = GetFileKind(m_szExtension) == FILE_BMP ? 1 : 0;
+    if (dialog.DoModal() != ID_EXECUTE_TASKS) {
+        return;
+    }
+    m_nOutputFormat = dialog.m_nFormat;
+    ExecuteQueue(m_nOutputFormat == 1);
+}
+
+void CDibDoc::OnExecuteAllQueues() {
+    // The run ends when the first document's window comes round again.
+    std::optional<int> firstSerial;
+    for (;;) {
+        CDocument* active = FindActiveDocument();  // says which link is missing
+        if (active == nullptr) {
+            return;
+        }
+        auto* doc = dynamic_cast<CDibDoc*>(active);
+        if (doc == nullptr) {
+            ShowMessage("Sorry Null, No Doc");
+            return;
+        }
+        if (!firstSerial) {
+            firstSerial = doc->m_nSerial;
+        } else if (doc->m_nSerial == *firstSerial) {
+            return;
+        }
+        doc->ExecuteQueue(doc->m_nOutputFormat == 1);
+        CurrentShell().ActivateNextChildWindow();
+    }
+}
