@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Ondulix and runs ondulix-cli on the sample picture, writing a few
+# results into out/ that any picture viewer opens.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build -DONDULIX_BUILD_TESTS=OFF -DONDULIX_BUILD_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target ondulix-cli
+
+cli=build/src/cli/ondulix-cli
+mkdir -p out
+cp samples/hills.bmp out/hills.bmp
+
+"$cli" transform out/hills.bmp
+"$cli" apply out/hills.bmp inv-r --param 2 --out out/hills_inv-r.jpg
+"$cli" apply out/hills.bmp power --param 0.5 --out out/hills_flatter.jpg
+"$cli" apply out/hills.bmp power --param 1.3 --color contrast=120 --out out/hills_sharper.jpg
+"$cli" apply out/hills.bmp one-frequency --frequency 3,2 --out out/hills_one-frequency.jpg
+"$cli" difference out/hills.bmp constant --out out/hills_difference.bmp
+"$cli" queue out/hills.bmp --format jpg _r2=inv-r2:4 _e=exp:20 _k=constant
+"$cli" stats out/hills.bmp
+echo "Results are in out/."

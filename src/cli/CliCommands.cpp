@@ -1,0 +1,253 @@
+#include "cli/CliCommands.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "document/DibDoc.h"
+#include "fourier/SizeRule.h"
+
+namespace {
+
+// A failure that ends the command with an exit status.
+struct Failure {
+    int status;
+};
+
+// Sets the parameter field of the operation in `settings`.
+void SetOperation(OperationSettings& settings, int operation, const std::optional<double>& param) {
+    settings.nOperation = operation;
+    if (!param) {
+        return;
+    }
+    switch (operation) {
+        case 1: settings.dParamR = *param; break;
+        case 2: settings.dParamR2 = *param; break;
+        case 3: settings.dParamR3 = *param; break;
+        case 4: settings.dParamE = *param; break;
+        case 6: settings.dAmplification = *param; break;
+        default: break;
+    }
+}
+
+// "1280x960, 1200x900, …" from the size rule's last candidate list.
+std::string CandidateList() {
+    std::string list;
+    for (int i = 0; i < g_nSizeCandidates; ++i) {
+        list += (i ? ", " : "") + std::to_string(g_SizeCandidates[i].cx) + "x" + std::to_string(g_SizeCandidates[i].cy);
+    }
+    return list;
+}
+
+std::optional<std::filesystem::file_time_type> WriteTime(const std::string& path) {
+    std::error_code error;
+    auto time = std::filesystem::last_write_time(path, error);
+    return error ? std::nullopt : std::optional(time);
+}
+
+class CommandRunner {
+public:
+    CommandRunner(const CliOptions& options, CommandLineShell& shell, std::FILE* out)
+        : m_options(options), m_shell(shell), m_out(out), m_doc(std::make_unique<CDibDoc>()) {}
+
+    int Run() {
+        const int usage = CheckOutputKind();
+        if (usage != kExitOk) {
+            return usage;
+        }
+        m_shell.SetSizeAnswer(m_options.size);
+        m_doc->m_Fourier.SetTransformMethod(m_options.direct ? TransformMethod::Direct : TransformMethod::Fast);
+        if (const int opened = Open(); opened != kExitOk) {
+            return opened;
+        }
+        switch (m_options.command) {
+            case CliCommand::Transform: return Transform();
+            case CliCommand::Apply: return Apply(false);
+            case CliCommand::Difference: return Apply(true);
+            case CliCommand::Rebuild: return Rebuild();
+            case CliCommand::Queue: return Queue();
+            case CliCommand::Stats: return Stats();
+            default: return kExitUsage;
+        }
+    }
+
+private:
+    // The output must be a kind the program writes; checked before any work.
+    int CheckOutputKind() {
+        if (m_options.out.empty()) {
+            return kExitOk;
+        }
+        const int kind = GetFileKind(m_options.out);
+        const bool picture = kind == FILE_BMP || kind == FILE_JPEG;
+        const bool fourierAllowed = m_options.command != CliCommand::Difference;
+        if (picture || (kind == FILE_FOURIER && fourierAllowed)) {
+            return kExitOk;
+        }
+        m_shell.Report("--out must end in .bmp or .jpg" + std::string(fourierAllowed ? " or .ft" : "") + ": " +
+                       m_options.out);
+        return kExitUsage;
+    }
+
+    int Open() {
+        const std::string path = AbsolutePath(m_options.input);
+        const int kind = GetFileKind(path);
+        const bool wantsFourier = m_options.command == CliCommand::Rebuild;
+        if (wantsFourier ? kind != FILE_FOURIER : (kind != FILE_BMP && kind != FILE_JPEG)) {
+            m_shell.Report(path + (wantsFourier ? ": not a Fourier file (.ft)" : ": not a picture file (.jpg or .bmp)"));
+            return kExitFailed;
+        }
+        m_shell.SetTask(wantsFourier ? "rebuilding the picture" : "opening the picture");
+        const bool opened = m_doc->OnOpenDocument(path);
+        if (m_shell.SizeRejected()) {
+            m_shell.Report("--size " + std::to_string(m_options.size->cx) + "x" + std::to_string(m_options.size->cy) +
+                           " is not offered for this picture; choose one of " + CandidateList());
+            return kExitUsage;
+        }
+        if (!opened) {
+            return kExitFailed;  // the readers have said why
+        }
+        if (!m_doc->m_hDIB) {
+            m_shell.Report(path + ": the picture has no size the transform can use");
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+
+    // Runs the document's stored operation behind the wait cursor.
+    void RunStored(const char* task) {
+        m_shell.SetTask(task);
+        WaitCursor wait;
+        m_doc->RunOperation(RUN_STORED);
+    }
+
+    int Transform() {
+        const std::string& ft = m_doc->m_strFourierPath;
+        const auto before = WriteTime(ft);
+        SetOperation(m_doc->m_OpSettings, 0, std::nullopt);
+        RunStored("computing the transform");
+        const auto after = WriteTime(ft);
+        if (!after || after == before) {
+            m_shell.Report(ft + ": the Fourier file could not be written");
+            return kExitFailed;
+        }
+        std::fprintf(m_out, "%s\n%s\n", ft.c_str(), m_doc->m_OpSettings.strTimeFourier.c_str());
+        return kExitOk;
+    }
+
+    int Apply(bool difference) {
+        if (m_options.frequency) {
+            const CSize half = m_doc->m_Fourier.GetHalfSize();
+            const auto [x, y] = *m_options.frequency;
+            if (x < -half.cx || x >= half.cx || y < -half.cy || y >= half.cy) {
+                m_shell.Report("--frequency X must be between " + std::to_string(-half.cx) + " and " +
+                               std::to_string(half.cx - 1) + ", Y between " + std::to_string(-half.cy) + " and " +
+                               std::to_string(half.cy - 1));
+                return kExitUsage;
+            }
+            g_nFrequencyX = x;
+            g_nFrequencyY = y;
+        }
+        SetOperation(m_doc->m_OpSettings, m_options.operation, m_options.param);
+        RunStored("running the operation");
+        if (difference) {
+            m_doc->RunOperation(RUN_DIFFERENCE);
+        } else {
+            ApplyColors();
+        }
+        return WriteResult();
+    }
+
+    int Rebuild() {
+        // The rebuild time is written only when the file could be read back.
+        if (m_doc->m_OpSettings.strTimeAmplification == OperationSettings().strTimeAmplification) {
+            return kExitFailed;
+        }
+        ApplyColors();
+        return WriteResult();
+    }
+
+    int Queue() {
+        OperationSettings blank;
+        for (std::size_t i = 0; i < m_options.entries.size(); ++i) {
+            const QueueEntryArg& entry = m_options.entries[i];
+            OperationSettings& slot = m_doc->m_Queue[i];
+            slot = blank;
+            slot.strSuffix = entry.suffix;
+            SetOperation(slot, entry.operation, entry.param);
+        }
+        m_doc->m_nOutputFormat = m_options.bitmapFormat ? 1 : 0;
+        m_shell.SetTask("running the queue");
+        m_doc->ExecuteQueue(m_options.bitmapFormat);
+        int status = kExitOk;
+        for (const OperationSettings& slot : m_doc->m_Queue) {
+            if (slot.strSuffix.empty()) {
+                continue;
+            }
+            const std::string path = m_doc->m_strBaseName + slot.strSuffix + m_doc->m_szExtension;
+            if (std::filesystem::exists(path)) {
+                std::fprintf(m_out, "%s\n", path.c_str());
+            } else {
+                status = kExitFailed;
+            }
+        }
+        return status;
+    }
+
+    int Stats() {
+        const CFourierTransform& e = m_doc->m_Fourier;
+        std::fprintf(m_out, "red %.17g %.17g\n", e.m_dAverageRed, e.m_dVariationRed);
+        std::fprintf(m_out, "green %.17g %.17g\n", e.m_dAverageGreen, e.m_dVariationGreen);
+        std::fprintf(m_out, "blue %.17g %.17g\n", e.m_dAverageBlue, e.m_dVariationBlue);
+        return kExitOk;
+    }
+
+    // Applies the --color settings to the Result, if any were given.
+    void ApplyColors() {
+        int* fields[] = {&m_doc->m_ColorSettings.nAverageBlue,  &m_doc->m_ColorSettings.nVariationBlue,
+                         &m_doc->m_ColorSettings.nAverageGreen, &m_doc->m_ColorSettings.nVariationGreen,
+                         &m_doc->m_ColorSettings.nAverageRed,   &m_doc->m_ColorSettings.nVariationRed,
+                         &m_doc->m_ColorSettings.nLight,        &m_doc->m_ColorSettings.nContrast,
+                         &m_doc->m_ColorSettings.nGamma,        &m_doc->m_ColorSettings.nResultPercent};
+        bool any = false;
+        for (std::size_t i = 0; i < m_options.colors.size(); ++i) {
+            if (m_options.colors[i]) {
+                *fields[i] = *m_options.colors[i];
+                any = true;
+            }
+        }
+        if (any) {
+            m_doc->RunOperation(RUN_COLOR);
+        }
+    }
+
+    // Writes the Result, or the spectrum in memory for a .ft path.
+    int WriteResult() {
+        const std::string path = AbsolutePath(m_options.out);
+        bool written = false;
+        if (GetFileKind(path) == FILE_FOURIER) {
+            written = m_doc->m_hSpectrum &&
+                      m_doc->m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_doc->m_hSpectrum.Lock()));
+            if (!written) {
+                m_shell.Report(path + ": the Fourier file could not be written");
+            }
+        } else {
+            written = m_doc->SavePicture(path);  // the writers say why they fail
+        }
+        if (!written) {
+            return kExitFailed;
+        }
+        std::fprintf(m_out, "%s\n", path.c_str());
+        return kExitOk;
+    }
+
+    const CliOptions& m_options;
+    CommandLineShell& m_shell;
+    std::FILE* m_out;
+    std::unique_ptr<CDibDoc> m_doc;
+};
+
+}  // namespace
+
+int RunCommand(const CliOptions& options, CommandLineShell& shell, std::FILE* out) {
+    return CommandRunner(options, shell, out).Run();
+}

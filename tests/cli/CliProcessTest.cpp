@@ -1,0 +1,236 @@
+// ondulix-cli run as a process on pictures the tests write.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "fourier/FourierTransform.h"
+#include "picture/BmpFile.h"
+#include "support/ScriptedShell.h"
+#include "support/TestPictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class CliProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("ondulix-cli-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the program with `args` (already quoted where needed) from the test folder.
+    RunResult Run(const std::string& args) {
+        const fs::path out = m_dir / "stdout.txt";
+        const fs::path err = m_dir / "stderr.txt";
+        const std::string command = "cd '" + m_dir.string() + "' && '" ONDULIX_CLI_PATH "' " + args + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+    }
+
+    // Writes a noise picture as a bitmap file and returns its path.
+    std::string WritePicture(const std::string& name, int width, int height) {
+        ScriptedShell quiet;
+        HDIB dib = MakeNoisePicture24(width, height, 5);
+        const std::string path = (m_dir / name).string();
+        EXPECT_EQ(SaveBmpFile(path, dib, 0), 1);
+        return path;
+    }
+
+    std::string P(const std::string& name) const { return (m_dir / name).string(); }
+
+    fs::path m_dir;
+};
+
+// The spectrum records of a Fourier file.
+std::vector<double> Records(const std::string& path) {
+    const std::string bytes = ReadAll(path);
+    std::vector<double> values((bytes.size() - 8) / sizeof(double));
+    std::memcpy(values.data(), bytes.data() + 8, values.size() * sizeof(double));
+    return values;
+}
+
+}  // namespace
+
+TEST_F(CliProcess, HelpVersionAndUsageErrors) {
+    RunResult help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: ondulix-cli transform PICTURE"), std::string::npos);
+    EXPECT_EQ(Run("--version").status, 0);
+
+    RunResult usage = Run("apply x.bmp blur --out y.bmp");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(Lines(usage.err).at(0), "ondulix-cli: unknown operation 'blur'");
+    EXPECT_NE(usage.err.find("usage:"), std::string::npos);
+
+    WritePicture("a.bmp", 16, 12);
+    EXPECT_EQ(Run("apply a.bmp inv-r --out a.png").status, 2);
+}
+
+TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
+    struct Case {
+        std::string args;
+        std::string line;
+    };
+    std::ofstream(P("notes.png")) << "not a picture";
+    const Case cases[] = {
+        {"stats missing.bmp", "ondulix-cli: Failed to open: " + P("missing.bmp")},
+        {"stats missing.jpg", "ondulix-cli: can't open " + P("missing.jpg") + " "},
+        {"stats notes.png", "ondulix-cli: " + P("notes.png") + ": not a picture file (.jpg or .bmp)"},
+        {"rebuild missing.bmp --out x.bmp", "ondulix-cli: " + P("missing.bmp") + ": not a Fourier file (.ft)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(Lines(r.err), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(CliProcess, TransformApplyDifferenceRebuild) {
+    const std::string picture = WritePicture("cat.bmp", 16, 12);
+
+    RunResult t = Run("transform cat.bmp --quiet");
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(Lines(t.out).at(0), P("cat.ft"));
+    EXPECT_EQ(Lines(t.out).at(1), "00 : 00 : 00");
+    EXPECT_EQ(fs::file_size(P("cat.ft")), 8u + 48 * 16 * 12);
+
+    for (const char* out : {"r.bmp", "r.jpg", "r.ft"}) {
+        RunResult a = Run(std::string("apply cat.bmp inv-r --param 3 --out ") + out);
+        ASSERT_EQ(a.status, 0) << out << a.err;
+        EXPECT_EQ(Lines(a.out), std::vector<std::string>{P(out)});
+        EXPECT_GT(fs::file_size(P(out)), 0u);
+    }
+    EXPECT_TRUE(fs::exists(P("cat.ft")));  // the picture's own transform stays
+
+    RunResult d = Run("difference cat.bmp power --param 1 --out d.bmp");
+    ASSERT_EQ(d.status, 0) << d.err;
+    HDIB diff;
+    CSize size;
+    {
+        ScriptedShell quiet;
+        ASSERT_EQ(LoadBmpFile(P("d.bmp"), diff, size), 1);
+    }
+    // Exponent 1 rebuilds the Original: the difference is grey 127 throughout.
+    const std::uint8_t* px = DibPixels(diff.Lock(), 0);
+    for (int i = 0; i < 16 * 12 * 3; ++i) {
+        ASSERT_NEAR(px[i], 127, 1) << i;
+    }
+
+    RunResult r = Run("rebuild r.ft --out rebuilt.bmp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(P("rebuilt.bmp")));
+    std::ofstream(P("short.ft"), std::ios::binary) << std::string(20, '\0');
+    EXPECT_EQ(Run("rebuild short.ft --out x.bmp").status, 1);
+}
+
+TEST_F(CliProcess, QueueWritesOneFilePerEntryInSuffixOrder) {
+    WritePicture("cat.bmp", 16, 12);
+    RunResult q = Run("queue cat.bmp --format bmp _b=inv-r:3 _a=constant _c=fourier");
+    ASSERT_EQ(q.status, 0) << q.err;
+    EXPECT_EQ(Lines(q.out), (std::vector<std::string>{P("cat_a.bmp"), P("cat_b.bmp"), P("cat_c.bmp")}));
+    for (const char* f : {"cat_a.bmp", "cat_b.bmp", "cat_c.bmp"}) {
+        EXPECT_TRUE(fs::exists(P(f))) << f;
+    }
+    RunResult j = Run("queue cat.bmp x=exp:5");
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_EQ(Lines(j.out), std::vector<std::string>{P("catx.jpg")});
+}
+
+TEST_F(CliProcess, StatsPrintsTheChannelsWithFullPrecision) {
+    WritePicture("cat.bmp", 16, 12);
+    RunResult s = Run("stats cat.bmp");
+    ASSERT_EQ(s.status, 0) << s.err;
+    const auto lines = Lines(s.out);
+    ASSERT_EQ(lines.size(), 3u);
+
+    HDIB dib = MakeNoisePicture24(16, 12, 5);
+    const std::uint8_t* px = DibPixels(dib.Lock(), 0);
+    const char* names[] = {"blue", "green", "red"};  // channel order of a pixel
+    for (int c = 0; c < 3; ++c) {
+        double sum = 0, squares = 0;
+        for (int i = c; i < 16 * 12 * 3; i += 3) {
+            sum += px[i];
+        }
+        const double mean = sum / (16 * 12);
+        for (int i = c; i < 16 * 12 * 3; i += 3) {
+            squares += (px[i] - mean) * (px[i] - mean);
+        }
+        const std::string line = lines[2 - c];
+        std::istringstream in(line);
+        std::string name;
+        double average = 0, variation = 0;
+        in >> name >> average >> variation;
+        EXPECT_EQ(name, names[c]);
+        EXPECT_NEAR(average, mean, 1e-12);
+        EXPECT_NEAR(variation, std::sqrt(squares / (16 * 12)), 1e-12);
+        EXPECT_NE(line.find(' '), std::string::npos);
+    }
+}
+
+TEST_F(CliProcess, SizeChoosesAmongCandidatesOrNamesThem) {
+    WritePicture("wide.bmp", 100, 75);  // 100x72 is the largest accepted size
+    RunResult largest = Run("apply wide.bmp fourier --out a.ft");
+    ASSERT_EQ(largest.status, 0) << largest.err;
+    EXPECT_EQ(fs::file_size(P("a.ft")), 8u + 48 * 100 * 72);
+
+    RunResult chosen = Run("apply wide.bmp fourier --size 96x72 --out b.ft");
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(fs::file_size(P("b.ft")), 8u + 48 * 96 * 72);
+
+    RunResult refused = Run("stats wide.bmp --size 99x99");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("choose one of 100x72, "), std::string::npos) << refused.err;
+
+    WritePicture("thin.bmp", 3, 8);
+    RunResult thin = Run("stats thin.bmp");
+    EXPECT_EQ(thin.status, 1);
+    EXPECT_NE(thin.err.find("no size the transform can use"), std::string::npos);
+}
+
+TEST_F(CliProcess, DirectAndFastTransformsAgree) {
+    WritePicture("cat.bmp", 20, 18);
+    ASSERT_EQ(Run("apply cat.bmp inv-r2 --out fast.ft").status, 0);
+    ASSERT_EQ(Run("apply cat.bmp inv-r2 --direct --out direct.ft").status, 0);
+    const std::vector<double> fast = Records(P("fast.ft"));
+    const std::vector<double> direct = Records(P("direct.ft"));
+    ASSERT_EQ(fast.size(), direct.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_NEAR(fast[i], direct[i], 1e-9) << i;
+    }
+}
