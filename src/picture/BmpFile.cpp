@@ -12,9 +12,12 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/ReplacingFile.h"
+#include "picture/DibLayout.h"
 #include "platform/Shell.h"
 
 namespace {
+
+using namespace dib_layout;
 
 constexpr std::uint64_t kFileHeaderBytes = 14;
 // Offsets in the file header.
@@ -23,25 +26,10 @@ constexpr int kOffPixelOffset = 10;
 
 // The longest information header read (the 124-byte form).
 constexpr std::uint32_t kLongestHeader = 124;
-// Offsets in the information header (shared by all its forms).
-constexpr int kOffWidth = 4;
-constexpr int kOffHeight = 8;
-constexpr int kOffPlanes = 12;
-constexpr int kOffBitCount = 14;
-constexpr int kOffCompression = 16;
-constexpr int kOffImageSize = 20;
-constexpr int kOffXResolution = 24;
-constexpr int kOffYResolution = 28;
-constexpr int kOffColorsUsed = 32;
 // The red, green and blue masks: inside headers of 52 bytes and more, right
 // behind a 40-byte header.
 constexpr int kOffMasks = 40;
 constexpr std::uint64_t kMaskBytes = 12;
-// Offsets in the core header.
-constexpr int kOffCoreWidth = 4;
-constexpr int kOffCoreHeight = 6;
-constexpr int kOffCorePlanes = 8;
-constexpr int kOffCoreBitCount = 10;
 
 // Compression codes.
 constexpr std::uint32_t kUncompressed = 0;

@@ -1,25 +1,9 @@
 #include "picture/Dib.h"
 
+#include "picture/DibLayout.h"
 #include "platform/ByteOrder.h"
 
-namespace {
-
-// Offsets of the information header's fields.
-constexpr int kOffWidth = 4;
-constexpr int kOffHeight = 8;
-constexpr int kOffPlanes = 12;
-constexpr int kOffBitCount = 14;
-constexpr int kOffCompression = 16;
-constexpr int kOffImageSize = 20;
-constexpr int kOffXResolution = 24;
-constexpr int kOffYResolution = 28;
-constexpr int kOffColorsUsed = 32;
-constexpr int kOffColorsImportant = 36;
-
-// The 32-bit pictures' three colour masks count as colour table.
-constexpr int kMaskBytes32 = 12;
-
-}  // namespace
+using namespace dib_layout;
 
 std::int64_t DibRowBytes(std::int64_t bits) {
     return ((bits + 31) / 32) * 4;
@@ -43,7 +27,7 @@ std::uint32_t DibColorCount(const std::uint8_t* header, bool isInfoHeader, const
             return used;
         }
     }
-    int bitCount = isInfoHeader ? ReadLE16(header + kOffBitCount) : ReadLE16(header + 10);
+    int bitCount = isInfoHeader ? ReadLE16(header + kOffBitCount) : ReadLE16(header + kOffCoreBitCount);
     switch (bitCount) {
         case 1: return 2;
         case 4: return 16;
@@ -60,9 +44,9 @@ DibFacts DibDescribe(const std::uint8_t* header) {
         facts.planes = ReadLE16(header + kOffPlanes);
         facts.bitCount = ReadLE16(header + kOffBitCount);
     } else {
-        facts.size = {ReadLE16(header + 4), ReadLE16(header + 6)};
-        facts.planes = ReadLE16(header + 8);
-        facts.bitCount = ReadLE16(header + 10);
+        facts.size = {ReadLE16(header + kOffCoreWidth), ReadLE16(header + kOffCoreHeight)};
+        facts.planes = ReadLE16(header + kOffCorePlanes);
+        facts.bitCount = ReadLE16(header + kOffCoreBitCount);
     }
     facts.colorCount = DibColorCount(header, facts.isInfoHeader, &facts.colorTable);
     facts.colorTableBytes = static_cast<std::int64_t>(facts.colorCount) * (facts.isInfoHeader ? 4 : 3);
