@@ -97,6 +97,7 @@ private:
             return kExitFailed;
         }
         m_shell.SetTask(wantsFourier ? "rebuilding the picture" : "opening the picture");
+        const int reportsBefore = m_shell.ReportCount();
         const bool opened = m_doc->OnOpenDocument(path);
         if (m_shell.SizeRejected()) {
             m_shell.Report("--size " + std::to_string(m_options.size->cx) + "x" + std::to_string(m_options.size->cy) +
@@ -104,7 +105,11 @@ private:
             return kExitUsage;
         }
         if (!opened) {
-            return kExitFailed;  // the readers have said why
+            if (m_shell.ReportCount() == reportsBefore) {  // the Fourier file reader fails silently
+                m_shell.Report(path + (std::filesystem::exists(path) ? ": not a Fourier file this program wrote"
+                                                                     : ": no such file"));
+            }
+            return kExitFailed;
         }
         if (!m_doc->m_hDIB) {
             m_shell.Report(path + ": the picture has no size the transform can use");

@@ -35,6 +35,7 @@ void CommandLineShell::Report(std::string_view text) {
     }
     std::fprintf(m_err, "%s\n", CliMessageLine(text).c_str());
     std::fflush(m_err);
+    ++m_reportCount;
 }
 
 MessageAnswer CommandLineShell::ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon) {

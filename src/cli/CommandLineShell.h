@@ -36,6 +36,8 @@ public:
 
     // Writes one "ondulix-cli: TEXT" line; newlines in the text become spaces.
     void Report(std::string_view text);
+    // How many lines Report has written so far.
+    int ReportCount() const { return m_reportCount; }
 
 private:
     void StartProgressTimer();
@@ -44,6 +46,7 @@ private:
     std::FILE* m_err;
     bool m_progress;
     int m_waitDepth = 0;
+    int m_reportCount = 0;
     std::string m_task;
     std::optional<CSize> m_sizeAnswer;
     bool m_sizeRejected = false;

@@ -107,11 +107,14 @@ TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
         std::string line;
     };
     std::ofstream(P("notes.png")) << "not a picture";
+    std::ofstream(P("notes.ft")) << "abc";
     const Case cases[] = {
         {"stats missing.bmp", "ondulix-cli: Failed to open: " + P("missing.bmp")},
         {"stats missing.jpg", "ondulix-cli: can't open " + P("missing.jpg") + " "},
         {"stats notes.png", "ondulix-cli: " + P("notes.png") + ": not a picture file (.jpg or .bmp)"},
         {"rebuild missing.bmp --out x.bmp", "ondulix-cli: " + P("missing.bmp") + ": not a Fourier file (.ft)"},
+        {"rebuild missing.ft --out x.bmp", "ondulix-cli: " + P("missing.ft") + ": no such file"},
+        {"rebuild notes.ft --out x.bmp", "ondulix-cli: " + P("notes.ft") + ": not a Fourier file this program wrote"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
