@@ -1,8 +1,6 @@
 // CDibDoc: opening, saving and preparing pictures.
-#include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "document/DibDoc.h"
 #include "picture/BmpFile.h"
@@ -119,24 +117,6 @@ HDIB Reduce32To24(const HDIB& dib, const PixelLayout& layout) {
     return layout.facts.bitCount != 32 ? HDIB() : ConvertTo24(dib, layout);
 }
 
-// The real parts of element (0, 0) of the three channels of a Fourier file of half size `half`.
-bool ReadFourierMeans(const std::string& path, CSize half, std::array<double, 3>& means) {
-    std::ifstream file(path, std::ios::binary);
-    const std::int64_t pixels = 4LL * half.cx * half.cy;
-    for (int c = 0; c < 3 && file; ++c) {
-        const std::int64_t index = static_cast<std::int64_t>(half.cy) * 2 * half.cx + half.cx + c * pixels;
-        file.seekg(8 + 16 * index);
-        std::uint8_t bytes[8] = {};
-        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-        std::uint64_t bitsValue = 0;
-        for (int i = 7; i >= 0; --i) {
-            bitsValue = (bitsValue << 8) | bytes[i];
-        }
-        means[c] = std::bit_cast<double>(bitsValue);
-    }
-    return static_cast<bool>(file);
-}
-
 }  // namespace
 
 HDIB CreateGreyPicture(int width, int height) {
@@ -247,7 +227,7 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
         return false;
     }
     std::array<double, 3> means{};
-    if (!ReadFourierMeans(m_strFourierPath, half, means)) {
+    if (!CFourierTransform::ReadFourierAverages(m_strFourierPath, half, means)) {
         return false;
     }
     const double averages[3] = {m_Fourier.m_dAverageBlue, m_Fourier.m_dAverageGreen, m_Fourier.m_dAverageRed};

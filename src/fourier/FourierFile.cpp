@@ -211,3 +211,33 @@ bool CFourierTransform::ReadFourierHeader(const std::string& path, CSize& half) 
     ReadHalfSize(header, half);
     return true;
 }
+
+bool CFourierTransform::ReadFourierAverages(const std::string& path, CSize half, std::array<double, 3>& averages) {
+    if (half.cx < 1 || half.cy < 1) {
+        return false;
+    }
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    std::uint8_t header[kHeaderBytes];
+    CSize found;
+    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+        return false;
+    }
+    ReadHalfSize(header, found);
+    const std::int64_t pixels = 4LL * half.cx * half.cy;
+    if (found != half || FileLength(file.get()) != static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * 3 * pixels)) {
+        return false;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const std::int64_t index = 2LL * half.cy * half.cx + half.cx + c * pixels;  // element (0, 0) of channel c
+        std::uint8_t real[8];
+        if (std::fseek(file.get(), static_cast<long>(kHeaderBytes + kRecordBytes * index), SEEK_SET) != 0 ||
+            std::fread(real, 1, sizeof real, file.get()) != sizeof real) {
+            return false;
+        }
+        averages[c] = GetDouble(real);
+    }
+    return true;
+}

@@ -135,6 +135,10 @@ TEST_F(Operation, StaleFourierFilesAreNotTaken) {
              std::filesystem::last_write_time(t.PathOf("a.bmp"),
                                               std::filesystem::last_write_time(t.PathOf("a.ft")) + std::chrono::seconds(5));
          }},
+        {"file cut short",
+         [](Operation& t) {
+             std::filesystem::resize_file(t.PathOf("a.ft"), std::filesystem::file_size(t.PathOf("a.ft")) - 16);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
