@@ -354,6 +354,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     if (!needsOut && !options.out.empty()) {
         return Fail("'" + args[0] + "' takes no --out");
     }
+    const bool colorsGiven = std::any_of(options.colors.begin(), options.colors.end(),
+                                         [](const std::optional<int>& v) { return v.has_value(); });
+    if (colorsGiven && c != CliCommand::Apply && c != CliCommand::Rebuild) {
+        return Fail("--color changes the Result before it is written: it goes with apply and rebuild");
+    }
     if (formatGiven && c != CliCommand::Queue) {
         return Fail("--format goes with queue");
     }
@@ -381,7 +386,8 @@ const char* UsageText() {
            "       ondulix-cli queue PICTURE [--format jpg|bmp] SUFFIX=OPERATION[:PARAM]...\n"
            "       ondulix-cli stats PICTURE\n"
            "       ondulix-cli --help | --version\n"
-           "options for every command: --size WxH  --direct  --color NAME=VALUE[,NAME=VALUE...]  --quiet\n"
+           "options for every command: --size WxH  --direct  --quiet\n"
+           "options for apply and rebuild: --color NAME=VALUE[,NAME=VALUE...]\n"
            "OPERATION: 0-7 or fourier, inv-r, inv-r2, inv-r3, exp, constant, power, one-frequency\n"
            "--color names: red, green, blue (AVERAGE/VARIATION), light, contrast, gamma, result\n";
 }

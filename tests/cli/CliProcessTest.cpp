@@ -237,3 +237,20 @@ TEST_F(CliProcess, DirectAndFastTransformsAgree) {
         ASSERT_NEAR(fast[i], direct[i], 1e-9) << i;
     }
 }
+
+TEST_F(CliProcess, ColorSettingsChangeTheWrittenResult) {
+    WritePicture("cat.bmp", 16, 12);
+    // Contrast 0 sets every pixel of a channel to the channel's average.
+    RunResult r = Run("apply cat.bmp power --param 1 --color contrast=0 --out flat.bmp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    HDIB flat;
+    CSize size;
+    {
+        ScriptedShell quiet;
+        ASSERT_EQ(LoadBmpFile(P("flat.bmp"), flat, size), 1);
+    }
+    const std::uint8_t* px = DibPixels(flat.Lock(), 0);
+    for (int i = 3; i < 16 * 12 * 3; ++i) {
+        ASSERT_EQ(px[i], px[i % 3]) << i;
+    }
+}
