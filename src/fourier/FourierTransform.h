@@ -178,6 +178,10 @@ public:
     double m_dVariationGreen = 0.0;
 
 private:
+    // ApplyDistribution with the weighting compiled into the loop.
+    template <typename Weighting>
+    void ApplyDistributionWith(CComplex* pSpectrum, double dParam, const Weighting& weighting) const;
+
     TransformMethod m_transformMethod = TransformMethod::Fast;
     std::unique_ptr<FastTransform> m_pFast;  // plans and scratch for the current size, made on first use
     // The fast path for the current size, or null when it cannot be had.

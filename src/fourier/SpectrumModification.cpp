@@ -15,55 +15,174 @@ double RadiusSquared(int u, int v) {
     return static_cast<double>(u * u + v * v);
 }
 
+// Each weighting in two steps: Radial depends on the frequency alone, so that
+// ApplyDistribution computes it once for the three channels; Factor finishes it
+// for one element. The public weightings below are made of the same two steps,
+// so both ways give the same bits.
+
+struct InvRWeighting {
+    static double Radial(double p, int u, int v) { return std::sqrt(1.0 / (p * p + RadiusSquared(u, v))); }
+    static double Factor(double radial, double magnitude, double, double, int, int) { return radial / magnitude; }
+};
+
+struct InvR2Weighting {
+    static double Radial(double p, int u, int v) { return p * p + RadiusSquared(u, v); }
+    static double Factor(double radial, double magnitude, double, double, int, int) {
+        return 1.0 / (radial * magnitude);
+    }
+};
+
+struct InvR3Weighting {
+    static double Radial(double p, int u, int v) {
+        const double b = 1.0 / (p * p + RadiusSquared(u, v));
+        return std::sqrt(b) * b;
+    }
+    static double Factor(double radial, double magnitude, double, double, int, int) { return radial / magnitude; }
+};
+
+struct ExpWeighting {
+    static double Radial(double p, int u, int v) { return std::exp(-std::sqrt(RadiusSquared(u, v) / (p * p))); }
+    static double Factor(double radial, double magnitude, double, double, int, int) { return radial / magnitude; }
+};
+
+struct ConstantWeighting {
+    static double Radial(double, int, int) { return 0.0; }
+    static double Factor(double, double magnitude, double, double, int, int) { return 1.0 / magnitude; }
+};
+
+struct PowerWeighting {
+    static double Radial(double, int, int) { return 0.0; }
+    static double Factor(double, double magnitude, double power, double p, int, int) {
+        return std::pow(power, p * 0.5) / magnitude;
+    }
+};
+
+struct OneFrequencyWeighting {
+    static double Radial(double, int u, int v) { return (u == g_nFrequencyX && v == g_nFrequencyY) ? 1.0 : 0.0; }
+    static double Factor(double radial, double, double, double, int, int) { return radial; }
+};
+
+// Any other weighting, called through its pointer only for the elements it
+// weighs (it may not expect the others).
+struct PointerWeighting {
+    static constexpr bool kCallForEveryElement = false;
+    DistributionFunc fn;
+    static double Radial(double, int, int) { return 0.0; }
+    double Factor(double, double magnitude, double power, double p, int u, int v) const {
+        return fn(magnitude, p, power, u, v);
+    }
+};
+
+template <typename Weighting>
+double Weigh(double magnitude, double p, double power, int u, int v) {
+    return Weighting::Factor(Weighting::Radial(p, u, v), magnitude, power, p, u, v);
+}
+
 }  // namespace
 
-// Each weighting uses only the arguments its formula names; the others stay unnamed.
-
-double DistributionInvR(double dMagnitude, double dParam, double, int u, int v) {
-    const double s = dParam * dParam + RadiusSquared(u, v);
-    return std::sqrt(1.0 / s) / dMagnitude;
+double DistributionInvR(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<InvRWeighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionInvR2(double dMagnitude, double dParam, double, int u, int v) {
-    const double s = dParam * dParam + RadiusSquared(u, v);
-    return 1.0 / (s * dMagnitude);
+double DistributionInvR2(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<InvR2Weighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionInvR3(double dMagnitude, double dParam, double, int u, int v) {
-    const double b = 1.0 / (dParam * dParam + RadiusSquared(u, v));
-    return std::sqrt(b) * b / dMagnitude;
+double DistributionInvR3(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<InvR3Weighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionExp(double dMagnitude, double dParam, double, int u, int v) {
-    return std::exp(-std::sqrt(RadiusSquared(u, v) / (dParam * dParam))) / dMagnitude;
+double DistributionExp(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<ExpWeighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionConstant(double dMagnitude, double, double, int, int) {
-    return 1.0 / dMagnitude;
+double DistributionConstant(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<ConstantWeighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionPower(double dMagnitude, double dParam, double dPower, int, int) {
-    return std::pow(dPower, dParam * 0.5) / dMagnitude;
+double DistributionPower(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<PowerWeighting>(dMagnitude, dParam, dPower, u, v);
 }
 
-double DistributionOneFrequency(double, double, double, int u, int v) {
-    return (u == g_nFrequencyX && v == g_nFrequencyY) ? 1.0 : 0.0;
+double DistributionOneFrequency(double dMagnitude, double dParam, double dPower, int u, int v) {
+    return Weigh<OneFrequencyWeighting>(dMagnitude, dParam, dPower, u, v);
+}
+
+namespace {
+
+// Whether a weighting may be computed for elements it does not weigh.
+template <typename Weighting>
+constexpr bool CallForEveryElement() {
+    if constexpr (requires { Weighting::kCallForEveryElement; }) {
+        return Weighting::kCallForEveryElement;
+    }
+    return true;
+}
+
+// Weights one element unless its power is 1e-20 or less. The weightings of this
+// file compute the factor of such an element too and multiply by exactly 1,
+// which leaves it as it is and keeps the loops free of branches.
+template <typename Weighting>
+void WeighElement(CComplex& element, const Weighting& weighting, double radial, double p, int u, int v) {
+    const double power = element.m_re * element.m_re + element.m_im * element.m_im;
+    if constexpr (CallForEveryElement<Weighting>()) {
+        const double factor = weighting.Factor(radial, std::sqrt(power), power, p, u, v);
+        element *= power > 1e-20 ? factor : 1.0;
+    } else if (power > 1e-20) {
+        element *= weighting.Factor(radial, std::sqrt(power), power, p, u, v);
+    }
+}
+
+// Weights columns uFirst .. uLast − 1 of row v in the three channel blocks.
+template <typename Weighting>
+void WeighRow(CComplex* blue, CComplex* green, CComplex* red, int uFirst, int uLast, int v, double p,
+              const Weighting& weighting) {
+    for (int u = uFirst; u < uLast; ++u) {
+        const double radial = weighting.Radial(p, u, v);
+        WeighElement(blue[u], weighting, radial, p, u, v);
+        WeighElement(green[u], weighting, radial, p, u, v);
+        WeighElement(red[u], weighting, radial, p, u, v);
+    }
+}
+
+}  // namespace
+
+template <typename Weighting>
+void CFourierTransform::ApplyDistributionWith(CComplex* pSpectrum, double dParam, const Weighting& weighting) const {
+    const int hw = m_sizeHalf.cx;
+    for (int v = -m_sizeHalf.cy; v < m_sizeHalf.cy; ++v) {
+        // Indexed by u.
+        CComplex* blue = pSpectrum + SpectrumIndex(0, v, 0);
+        CComplex* green = pSpectrum + SpectrumIndex(0, v, 1);
+        CComplex* red = pSpectrum + SpectrumIndex(0, v, 2);
+        if (v == 0) {  // (0, 0) is never weighted
+            WeighRow(blue, green, red, -hw, 0, v, dParam, weighting);
+            WeighRow(blue, green, red, 1, hw, v, dParam, weighting);
+        } else {
+            WeighRow(blue, green, red, -hw, hw, v, dParam, weighting);
+        }
+    }
 }
 
 void CFourierTransform::ApplyDistribution(CComplex* pSpectrum, double dParam, DistributionFunc fn) const {
-    for (int c = 0; c < 3; ++c) {
-        for (int v = -m_sizeHalf.cy; v < m_sizeHalf.cy; ++v) {
-            for (int u = -m_sizeHalf.cx; u < m_sizeHalf.cx; ++u) {
-                if (u == 0 && v == 0) {
-                    continue;
-                }
-                CComplex& element = pSpectrum[SpectrumIndex(u, v, c)];
-                const double power = element.m_re * element.m_re + element.m_im * element.m_im;
-                if (power > 1e-20) {
-                    element *= fn(std::sqrt(power), dParam, power, u, v);
-                }
-            }
-        }
+    // The weightings of this file run compiled into the loop, their frequency
+    // part once for the three channels.
+    if (fn == DistributionInvR) {
+        ApplyDistributionWith(pSpectrum, dParam, InvRWeighting());
+    } else if (fn == DistributionInvR2) {
+        ApplyDistributionWith(pSpectrum, dParam, InvR2Weighting());
+    } else if (fn == DistributionInvR3) {
+        ApplyDistributionWith(pSpectrum, dParam, InvR3Weighting());
+    } else if (fn == DistributionExp) {
+        ApplyDistributionWith(pSpectrum, dParam, ExpWeighting());
+    } else if (fn == DistributionConstant) {
+        ApplyDistributionWith(pSpectrum, dParam, ConstantWeighting());
+    } else if (fn == DistributionPower) {
+        ApplyDistributionWith(pSpectrum, dParam, PowerWeighting());
+    } else if (fn == DistributionOneFrequency) {
+        ApplyDistributionWith(pSpectrum, dParam, OneFrequencyWeighting());
+    } else {
+        ApplyDistributionWith(pSpectrum, dParam, PointerWeighting{fn});
     }
 }
 

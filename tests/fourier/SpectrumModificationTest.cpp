@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,39 @@ TEST(ApplyDistribution, PassesTheFrequencyMagnitudeAndPower) {
                 const double expected = (u == 0 && v == 0) ? 2.0 : 2.0 * (100.0 * u + v);
                 EXPECT_EQ(t.spectrum[e.SpectrumIndex(u, v, c)].m_im, expected) << u << ", " << v;
             }
+        }
+    }
+}
+
+TEST(ApplyDistribution, GivesTheBitsOfEachWeightingAppliedElementByElement) {
+    const ScopedFrequency frequency(2, -1);
+    EngineWithBuffers t(20, 18);
+    const CFourierTransform& e = *t.engine;
+    std::vector<CComplex> spectrum = MakeRandomSpectrum(t.spectrum.size(), 7);
+    spectrum[e.SpectrumIndex(3, 2, 1)] = {1e-11, 0.0};  // too small to weigh
+    spectrum[e.SpectrumIndex(-4, 0, 2)] = {0.0, 0.0};
+    const DistributionFunc weightings[] = {DistributionInvR,     DistributionInvR2, DistributionInvR3,
+                                           DistributionExp,      DistributionConstant, DistributionPower,
+                                           DistributionOneFrequency};
+    for (std::size_t i = 0; i < std::size(weightings); ++i) {
+        const DistributionFunc fn = weightings[i];
+        for (double p : {0.0, 0.37, 2.0, 1000.0}) {
+            std::vector<CComplex> expected = spectrum;
+            for (int c = 0; c < 3; ++c) {
+                for (int v = -9; v < 9; ++v) {
+                    for (int u = -10; u < 10; ++u) {
+                        CComplex& z = expected[e.SpectrumIndex(u, v, c)];
+                        const double power = z.m_re * z.m_re + z.m_im * z.m_im;
+                        if ((u != 0 || v != 0) && power > 1e-20) {
+                            z *= fn(std::sqrt(power), p, power, u, v);
+                        }
+                    }
+                }
+            }
+            std::vector<CComplex> weighed = spectrum;
+            e.ApplyDistribution(weighed.data(), p, fn);
+            ASSERT_EQ(std::memcmp(weighed.data(), expected.data(), expected.size() * sizeof(CComplex)), 0)
+                << "weighting " << i << ", p = " << p;
         }
     }
 }
