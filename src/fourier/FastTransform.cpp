@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -23,6 +25,7 @@ bool ThreadsReady() {
 FastTransform::FastTransform(int nWidth, int nHeight)
     : m_nWidth(nWidth),
       m_nHeight(nHeight),
+      m_bTwoThreads(ThreadsFor(static_cast<std::int64_t>(nWidth) * nHeight) > 1),
       m_nHalfColumns(nWidth / 2 + 1),
       // Rounded up to 64 bytes, so that every plane is aligned like the first.
       m_nPlaneSize((static_cast<std::size_t>(nHeight) * static_cast<std::size_t>(m_nHalfColumns) + 3) / 4 * 4) {}
@@ -57,16 +60,37 @@ bool FastTransform::Prepare() {
     return m_forward && m_inverse;
 }
 
+// The copies are bound by memory traffic, which one core alone does not use up.
+template <typename Body>
+void FastTransform::ForRows(Body body) const {
+    if (m_bTwoThreads) {
+        const int middle = m_nHeight / 2;
+        try {
+            std::thread second([&body, middle, this] { body(middle, m_nHeight); });
+            body(0, middle);
+            second.join();
+            return;
+        } catch (const std::system_error&) {
+            // No second thread to be had: all rows on this one.
+        }
+    }
+    body(0, m_nHeight);
+}
+
 bool FastTransform::Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* pSpectrum) {
     if (!Prepare()) {
         return false;
     }
     const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
-    GatherChannels(pBits, nRowBytes);
+    ForRows([&](int first, int last) { GatherChannels(pBits, nRowBytes, first, last); });
     for (int c = 0; c < 3; ++c) {
         fftw_execute_dft_r2c(m_forward.get(), RealRow(c, 0), Row(c, 0));
-        ExpandToCentre(pSpectrum + c * pixels, c);
     }
+    ForRows([&](int first, int last) {
+        for (int c = 0; c < 3; ++c) {
+            ExpandToCentre(pSpectrum + c * pixels, c, first, last);
+        }
+    });
     return true;
 }
 
@@ -75,16 +99,20 @@ bool FastTransform::Inverse(double* pPicture, int nRowBytes, const CComplex* pSp
         return false;
     }
     const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
+    ForRows([&](int first, int last) {
+        for (int c = 0; c < 3; ++c) {
+            FoldFromCentre(pSpectrum + c * pixels, c, first, last);
+        }
+    });
     for (int c = 0; c < 3; ++c) {
-        FoldFromCentre(pSpectrum + c * pixels, c);
         fftw_execute_dft_c2r(m_inverse.get(), Row(c, 0), RealRow(c, 0));
     }
-    ScatterChannels(pPicture, nRowBytes);
+    ForRows([&](int first, int last) { ScatterChannels(pPicture, nRowBytes, first, last); });
     return true;
 }
 
-void FastTransform::GatherChannels(const std::uint8_t* pBits, int nRowBytes) {
-    for (int y = 0; y < m_nHeight; ++y) {
+void FastTransform::GatherChannels(const std::uint8_t* pBits, int nRowBytes, int first, int last) {
+    for (int y = first; y < last; ++y) {
         const std::uint8_t* src = pBits + static_cast<std::size_t>(y) * nRowBytes;
         double* blue = RealRow(0, y);
         double* green = RealRow(1, y);
@@ -100,11 +128,11 @@ void FastTransform::GatherChannels(const std::uint8_t* pBits, int nRowBytes) {
 // Element (u, v) of the centred block is F(u mod W, v mod H)·(−1)^(u+v)/(W·H);
 // columns u < 0 come from the conjugate at (−u, −v), the input being real. W/2
 // is even, so the sign alternates in pairs that start at + on both halves.
-void FastTransform::ExpandToCentre(CComplex* pBlock, int c) const {
+void FastTransform::ExpandToCentre(CComplex* pBlock, int c, int first, int last) const {
     const int hw = m_nWidth / 2;
     const int hh = m_nHeight / 2;
     const double scale = 1.0 / (static_cast<double>(m_nWidth) * m_nHeight);
-    for (int r = 0; r < m_nHeight; ++r) {
+    for (int r = first; r < last; ++r) {
         const int v = (r + hh) % m_nHeight;  // r − hh reduced mod H
         const fftw_complex* row = Row(c, v);
         const fftw_complex* mirror = Row(c, (m_nHeight - v) % m_nHeight) + hw;  // column −u at mirror[−l]
@@ -124,10 +152,10 @@ void FastTransform::ExpandToCentre(CComplex* pBlock, int c) const {
 
 // Re Σ G·e^(+iθ) = Σ ½(G(u, v) + conj G(−u, −v))·e^(+iθ), and that sum is what the
 // real inverse computes from the half k = 0..W/2 of its conjugate-symmetric input.
-void FastTransform::FoldFromCentre(const CComplex* pBlock, int c) {
+void FastTransform::FoldFromCentre(const CComplex* pBlock, int c, int first, int last) {
     const int hw = m_nWidth / 2;
     const int hh = m_nHeight / 2;
-    for (int v = 0; v < m_nHeight; ++v) {
+    for (int v = first; v < last; ++v) {
         const CComplex* row = pBlock + static_cast<std::size_t>((v + hh) % m_nHeight) * m_nWidth;
         const CComplex* mirror = pBlock + static_cast<std::size_t>((m_nHeight + hh - v) % m_nHeight) * m_nWidth;
         fftw_complex* out = Row(c, v);
@@ -148,8 +176,8 @@ void FastTransform::FoldFromCentre(const CComplex* pBlock, int c) {
     }
 }
 
-void FastTransform::ScatterChannels(double* pPicture, int nRowBytes) const {
-    for (int y = 0; y < m_nHeight; ++y) {
+void FastTransform::ScatterChannels(double* pPicture, int nRowBytes, int first, int last) const {
+    for (int y = first; y < last; ++y) {
         const double* blue = RealRow(0, y);
         const double* green = RealRow(1, y);
         const double* red = RealRow(2, y);

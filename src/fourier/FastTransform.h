@@ -41,14 +41,17 @@ private:
 
     // Allocates the scratch plane and makes both plans unless done; false on failure.
     bool Prepare();
-    // The pixel bytes into the real rows of the three scratch planes.
-    void GatherChannels(const std::uint8_t* pBits, int nRowBytes);
-    // Half spectrum in plane c → the full centred, normalised block of channel c.
-    void ExpandToCentre(CComplex* pBlock, int c) const;
-    // Channel c's block → in plane c the conjugate-symmetric half that gives the real part of the full sum.
-    void FoldFromCentre(const CComplex* pBlock, int c);
-    // Real rows of the three planes into the double picture, pixel by pixel.
-    void ScatterChannels(double* pPicture, int nRowBytes) const;
+    // Runs body(first, last) over the rows 0..H−1, split over two threads for large pictures.
+    template <typename Body>
+    void ForRows(Body body) const;
+    // Rows first..last−1 of the pixel bytes into the real rows of the three scratch planes.
+    void GatherChannels(const std::uint8_t* pBits, int nRowBytes, int first, int last);
+    // Rows first..last−1 of the full centred, normalised block of channel c, from its half spectrum in plane c.
+    void ExpandToCentre(CComplex* pBlock, int c, int first, int last) const;
+    // Rows first..last−1 of plane c: the conjugate-symmetric half that gives the real part of channel c's full sum.
+    void FoldFromCentre(const CComplex* pBlock, int c, int first, int last);
+    // Rows first..last−1 of the three planes' real rows into the double picture, pixel by pixel.
+    void ScatterChannels(double* pPicture, int nRowBytes, int first, int last) const;
 
     fftw_complex* Row(int c, int v) const {
         return m_pScratch.get() + static_cast<std::size_t>(c) * m_nPlaneSize + static_cast<std::size_t>(v) * m_nHalfColumns;
@@ -57,6 +60,7 @@ private:
 
     int m_nWidth;
     int m_nHeight;
+    bool m_bTwoThreads;        // the copies in and out of the planes use two threads too
     int m_nHalfColumns;        // W/2 + 1 complex values per row of a real transform
     std::size_t m_nPlaneSize;  // complex values from one plane to the next, at least H·(W/2 + 1)
     std::unique_ptr<fftw_complex, FftwFree> m_pScratch;  // 3 planes of H rows of W/2 + 1 complex, or of W + 2 reals

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,4 +171,35 @@ TEST(FastFourierFile, MatchesTheFileOfTheDirectTransform) {
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+}
+
+// Large pictures split the copies into and out of FFTW over two threads; the
+// direct transform is too slow there, so sampled elements are checked against
+// the defining sums instead.
+TEST(FastTransformLarge, TwoThreadedCopiesGiveTheDefiningSums) {
+    constexpr int w = 640, h = 480;
+    constexpr double kPi = 3.14159265358979323846;
+    EngineWithBuffers t(w, h);
+    CFourierTransform& e = *t.engine;
+    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    const int stride = e.m_sizeBits.cx;
+    const int samples[][3] = {{0, 0, 0}, {1, 0, 2}, {-320, -240, 1}, {319, 239, 0}, {-7, 113, 2}, {200, -1, 1}};
+    for (const auto& [u, v, c] : samples) {
+        double re = 0, im = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const double phase = -2 * kPi * (double(u) * (x - w / 2) / w + double(v) * (y - h / 2) / h);
+                re += t.Pixels()[y * stride + 3 * x + c] * std::cos(phase);
+                im += t.Pixels()[y * stride + 3 * x + c] * std::sin(phase);
+            }
+        }
+        const CComplex g = t.spectrum[e.SpectrumIndex(u, v, c)];
+        EXPECT_NEAR(g.m_re, re / (w * h), 1e-9) << u << ", " << v << ", " << c;
+        EXPECT_NEAR(g.m_im, im / (w * h), 1e-9) << u << ", " << v << ", " << c;
+    }
+
+    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    for (std::size_t i = 0; i < t.doubles.size(); ++i) {
+        ASSERT_NEAR(t.doubles[i], t.Pixels()[i], 1e-9) << i;
+    }
 }
