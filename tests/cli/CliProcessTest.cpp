@@ -73,6 +73,14 @@ protected:
 
     std::string P(const std::string& name) const { return (m_dir / name).string(); }
 
+    // Reads a bitmap the program wrote; null when it cannot be read.
+    HDIB ReadBitmap(const std::string& name) const {
+        ScriptedShell quiet;
+        HDIB dib;
+        CSize size;
+        return LoadBmpFile(P(name), dib, size) == 1 ? std::move(dib) : HDIB();
+    }
+
     fs::path m_dir;
 };
 
@@ -143,12 +151,8 @@ TEST_F(CliProcess, TransformApplyDifferenceRebuild) {
 
     RunResult d = Run("difference cat.bmp power --param 1 --out d.bmp");
     ASSERT_EQ(d.status, 0) << d.err;
-    HDIB diff;
-    CSize size;
-    {
-        ScriptedShell quiet;
-        ASSERT_EQ(LoadBmpFile(P("d.bmp"), diff, size), 1);
-    }
+    HDIB diff = ReadBitmap("d.bmp");
+    ASSERT_TRUE(diff);
     // Exponent 1 rebuilds the Original: the difference is grey 127 throughout.
     const std::uint8_t* px = DibPixels(diff.Lock(), 0);
     for (int i = 0; i < 16 * 12 * 3; ++i) {
@@ -243,12 +247,8 @@ TEST_F(CliProcess, ColorSettingsChangeTheWrittenResult) {
     // Contrast 0 sets every pixel of a channel to the channel's average.
     RunResult r = Run("apply cat.bmp power --param 1 --color contrast=0 --out flat.bmp");
     ASSERT_EQ(r.status, 0) << r.err;
-    HDIB flat;
-    CSize size;
-    {
-        ScriptedShell quiet;
-        ASSERT_EQ(LoadBmpFile(P("flat.bmp"), flat, size), 1);
-    }
+    HDIB flat = ReadBitmap("flat.bmp");
+    ASSERT_TRUE(flat);
     const std::uint8_t* px = DibPixels(flat.Lock(), 0);
     for (int i = 3; i < 16 * 12 * 3; ++i) {
         ASSERT_EQ(px[i], px[i % 3]) << i;

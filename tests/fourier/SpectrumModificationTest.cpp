@@ -49,6 +49,18 @@ void NormaliseAll(const CFourierTransform& e, CComplex* spectrum) {
     }
 }
 
+// The whole operation on a picture: statistics, forward, weighting,
+// normalisation of the three channels, inverse.
+void WeighAndRebuild(EngineWithBuffers& t, DistributionFunc fn, double p) {
+    CFourierTransform& e = *t.engine;
+    e.ComputeStatistics(t.Pixels());
+    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+    e.ApplyDistribution(t.spectrum.data(), p, fn);
+    NormaliseAll(e, t.spectrum.data());
+    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+}
+
+
 double Magnitude(const CComplex& z) {
     return std::hypot(z.m_re, z.m_im);
 }
@@ -297,12 +309,7 @@ TEST_P(WholeOperation, AmplificationWithPowerOneRebuildsTheOriginal) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
     CFourierTransform& e = *t.engine;
-    e.ComputeStatistics(t.Pixels());
-    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-
-    e.ApplyDistribution(t.spectrum.data(), 1.0, DistributionPower);
-    NormaliseAll(e, t.spectrum.data());
-    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    WeighAndRebuild(t, DistributionPower, 1.0);
 
     std::vector<std::uint8_t> rebuilt(t.doubles.size(), 0);
     e.ToPicture(rebuilt.data(), t.doubles.data());
@@ -352,12 +359,7 @@ TEST_P(WholeOperation, OneFrequencyRebuildsTheAveragePlusOneCosine) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
     CFourierTransform& e = *t.engine;
-    e.ComputeStatistics(t.Pixels());
-    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-
-    e.ApplyDistribution(t.spectrum.data(), 1.0, DistributionOneFrequency);
-    NormaliseAll(e, t.spectrum.data());
-    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    WeighAndRebuild(t, DistributionOneFrequency, 1.0);
 
     EXPECT_TRUE(shell.Messages().empty());
     for (int c = 0; c < 3; ++c) {
@@ -388,12 +390,7 @@ TEST_P(WholeOperation, OneFrequencyAtTheCentreLeavesEachChannelAtItsAverage) {
     const auto [w, h] = GetParam();
     EngineWithBuffers t(w, h);
     CFourierTransform& e = *t.engine;
-    e.ComputeStatistics(t.Pixels());
-    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-
-    e.ApplyDistribution(t.spectrum.data(), 1.0, DistributionOneFrequency);
-    NormaliseAll(e, t.spectrum.data());
-    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    WeighAndRebuild(t, DistributionOneFrequency, 1.0);
 
     ASSERT_EQ(shell.Messages().size(), 3u);  // one per channel
     for (const ScriptedShell::Message& m : shell.Messages()) {
