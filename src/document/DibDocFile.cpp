@@ -218,16 +218,12 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
     Shell& shell = CurrentShell();
     const std::optional<std::int64_t> fourierTime = shell.FileWriteTime(m_strFourierPath);
     const std::optional<std::int64_t> pictureTime = shell.FileWriteTime(picturePath);
-    CSize half;
-    if (!fourierTime || !pictureTime || *fourierTime < *pictureTime ||
-        !CFourierTransform::ReadFourierHeader(m_strFourierPath, half)) {
+    if (!fourierTime || !pictureTime || *fourierTime < *pictureTime) {
         return false;
     }
-    if (2.0 * half.cx != m_sizePicture.cx || 2.0 * half.cy != m_sizePicture.cy) {
-        return false;
-    }
+    // Fails unless the file is complete and its half sizes are those of the picture.
     std::array<double, 3> means{};
-    if (!CFourierTransform::ReadFourierAverages(m_strFourierPath, half, means)) {
+    if (!CFourierTransform::ReadFourierAverages(m_strFourierPath, m_Fourier.GetHalfSize(), means)) {
         return false;
     }
     const double averages[3] = {m_Fourier.m_dAverageBlue, m_Fourier.m_dAverageGreen, m_Fourier.m_dAverageRed};

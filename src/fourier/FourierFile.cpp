@@ -1,11 +1,7 @@
 // The Fourier file, little-endian int32 half width and half height,
 // then the spectrum buffer record by record (real part, imaginary part).
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -14,6 +10,7 @@
 
 #include "fourier/FourierTransform.h"
 #include "platform/ByteOrder.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
 
 namespace {
@@ -106,26 +103,6 @@ std::int64_t FileLength(std::FILE* file) {
     return length;
 }
 
-// Creates a new file beside `path` under a name no other file has; `temp`
-// receives its name. Null when the folder takes no new file.
-FilePtr CreateTemporaryBeside(const std::string& path, std::string& temp) {
-    static std::atomic<unsigned> serial{0};
-    const std::string stem = path + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = stem + std::to_string(serial.fetch_add(1));
-        errno = 0;
-        FilePtr file(std::fopen(temp.c_str(), "wbx"));  // "x": fails if the name exists
-        if (file) {
-            return file;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    temp.clear();
-    return nullptr;
-}
-
 void ReadHalfSize(const std::uint8_t* header, CSize& half) {
     half = {ReadLE32Signed(header), ReadLE32Signed(header + 4)};
 }
@@ -133,27 +110,16 @@ void ReadHalfSize(const std::uint8_t* header, CSize& half) {
 }  // namespace
 
 bool CFourierTransform::WriteFourier(const std::string& path, const CComplex* pSpectrum) const {
-    // The file appears under its name only when complete: written under a
-    // temporary name in the same folder, then renamed over the target.
-    std::string temp;
-    FilePtr file = CreateTemporaryBeside(path, temp);
-    if (!file) {
+    // The file appears under its name only when complete.
+    ReplacingFile out(path);
+    if (!out.Open()) {
         return false;
     }
     std::uint8_t header[kHeaderBytes];
     WriteLE32(header, static_cast<std::uint32_t>(m_sizeHalf.cx));
     WriteLE32(header + 4, static_cast<std::uint32_t>(m_sizeHalf.cy));
-    bool ok = std::fwrite(header, 1, kHeaderBytes, file.get()) == kHeaderBytes &&
-              WriteRecords(file.get(), pSpectrum, 3 * static_cast<std::size_t>(m_nPixels));
-    // Closing flushes the last bytes and can fail too.
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (ok) {
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-    }
-    return ok;
+    return std::fwrite(header, 1, kHeaderBytes, out.Stream()) == kHeaderBytes &&
+           WriteRecords(out.Stream(), pSpectrum, 3 * static_cast<std::size_t>(m_nPixels)) && out.Commit();
 }
 
 bool CFourierTransform::ReadFourier(const std::string& path, CComplex* pSpectrum) const {

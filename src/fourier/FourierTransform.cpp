@@ -25,22 +25,13 @@ int RoundToInt(double x) {
 }
 
 std::uint8_t ClampToByte(double x) {
-    const int r = RoundToInt(x);
-    return static_cast<std::uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
-}
-
-namespace {
-
-// ClampToByte without branches: x + 0.5 clamped to 0..255 (NaN to 0) and then
-// truncated is floor(x + 0.5) clamped, the same byte for every x.
-std::uint8_t ClampToByteFast(double x) {
+    // x + 0.5 clamped to 0..255 (NaN to 0), then truncated: floor(x + 0.5) clamped,
+    // without branches, so that the loops over whole pictures vectorise.
     double r = x + 0.5;
     r = r > 0.0 ? r : 0.0;  // NaN fails the test and becomes 0
     r = r < 255.0 ? r : 255.0;
     return static_cast<std::uint8_t>(static_cast<int>(r));
 }
-
-}  // namespace
 
 CFourierTransform::CFourierTransform() = default;
 CFourierTransform::~CFourierTransform() = default;
@@ -100,7 +91,7 @@ void CFourierTransform::ToPicture(std::uint8_t* pBits, const double* pPicture) c
     for (int y = 0; y < m_sizePicture.cy; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * m_sizeBits.cx;
         for (int i = 0; i < rowValues; ++i) {
-            pBits[row + i] = ClampToByteFast(pPicture[row + i]);
+            pBits[row + i] = ClampToByte(pPicture[row + i]);
         }
     }
 }
