@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "dialogs/DataExchange.h"
+#include "platform/ResourceText.h"
 
 namespace {
-
-// Largest template file we read: the program's own is a few kilobytes.
-constexpr std::streamoff kMaxTemplateFileBytes = 1 << 20;
 
 constexpr std::array<std::pair<std::string_view, ControlKind>, 8> kKindNames = {{
     {"groupbox", ControlKind::GroupBox},
@@ -25,52 +21,7 @@ constexpr std::array<std::pair<std::string_view, ControlKind>, 8> kKindNames = {
     {"trackbar", ControlKind::Trackbar},
 }};
 
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
-
-// Splits one line into words and quoted texts; nullopt on an unclosed quote or bad escape.
-std::optional<std::vector<Token>> Tokenise(std::string_view line) {
-    std::vector<Token> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-        } else if (line[i] == '"') {
-            Token token{{}, true};
-            for (++i;; ++i) {
-                if (i >= line.size()) {
-                    return std::nullopt;
-                }
-                if (line[i] == '"') {
-                    ++i;
-                    break;
-                }
-                if (line[i] == '\\') {
-                    if (++i >= line.size()) {
-                        return std::nullopt;
-                    }
-                    const char c = line[i];
-                    if (c != 'n' && c != '"' && c != '\\') {
-                        return std::nullopt;
-                    }
-                    token.text += c == 'n' ? '\n' : c;
-                } else {
-                    token.text += line[i];
-                }
-            }
-            tokens.push_back(std::move(token));
-        } else {
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"') {
-                ++i;
-            }
-            tokens.push_back({std::string(line.substr(start, i - start)), false});
-        }
-    }
-    return tokens;
-}
+using Token = ResourceToken;
 
 std::optional<int> Number(const Token& token) {
     return token.quoted ? std::nullopt : ParseDialogInt(token.text);
@@ -195,11 +146,11 @@ DialogTemplates ParseDialogTemplates(std::string_view text) {
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
 
-        const auto tokens = Tokenise(line);
+        const auto tokens = TokeniseResourceLine(line);
         if (!tokens) {
             return Failure(lineNumber, "unclosed quote or unknown escape");
         }
-        if (tokens->empty() || (!(*tokens)[0].quoted && (*tokens)[0].text.starts_with('#'))) {
+        if (IsResourceFiller(*tokens)) {
             continue;
         }
         const std::string& keyword = (*tokens)[0].text;
@@ -233,21 +184,12 @@ DialogTemplates ParseDialogTemplates(std::string_view text) {
 }
 
 DialogTemplates LoadDialogTemplates(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string error;
+    const auto text = ReadResourceFile(path, error);
+    if (!text) {
         DialogTemplates result;
-        result.error = "cannot open " + path;
+        result.error = error;
         return result;
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxTemplateFileBytes) {
-        DialogTemplates result;
-        result.error = "unreadable or oversized template file " + path;
-        return result;
-    }
-    file.seekg(0, std::ios::beg);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseDialogTemplates(text.str());
+    return ParseDialogTemplates(*text);
 }
