@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ControlKind>, 8> kKindNames = {{
+constexpr std::array<std::pair<std::string_view, ControlKind>, 9> kKindNames = {{
     {"groupbox", ControlKind::GroupBox},
     {"static", ControlKind::Static},
     {"edit", ControlKind::Edit},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<std::string_view, ControlKind>, 8> kKindNames = {
     {"defbutton", ControlKind::DefPushButton},
     {"listbox", ControlKind::ListBox},
     {"trackbar", ControlKind::Trackbar},
+    {"icon", ControlKind::Icon},
 }};
 
 using Token = ResourceToken;

@@ -12,10 +12,11 @@
 //   control <id or -> <kind> <x> <y> <width> <height> "<text>" [style ...]
 //
 // Positions in dialog units; kinds: groupbox static edit radio button
-// defbutton listbox trackbar. Texts know the escapes \n, \" and \\. A control
-// belongs to the dialog above it; '#' starts a comment line.
+// defbutton listbox trackbar icon (its text names the icon). Texts know the
+// escapes \n, \" and \\. A control belongs to the dialog above it; '#' starts
+// a comment line.
 
-enum class ControlKind { GroupBox, Static, Edit, RadioButton, PushButton, DefPushButton, ListBox, Trackbar };
+enum class ControlKind { GroupBox, Static, Edit, RadioButton, PushButton, DefPushButton, ListBox, Trackbar, Icon };
 
 // Controls without an id (labels, frames) carry this one.
 inline constexpr int kNoControlId = -1;
