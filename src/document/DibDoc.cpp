@@ -1,6 +1,7 @@
 // CDibDoc: state, construction and destruction, names and the small services.
 #include "document/DibDoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,16 @@
 #include "platform/Shell.h"
 
 int g_nDocumentCount = 0;
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
 
 int GetFileKind(const std::string& path) {
     if (path.find('.') == std::string::npos) {
@@ -30,7 +41,9 @@ int GetFileKind(const std::string& path) {
 }
 
 std::string GetBaseName(const std::string& path) {
-    return path.substr(0, path.find('.'));
+    // A dot in a folder name must not cut the path there.
+    const std::size_t nameStart = path.find_last_of('/') + 1;  // 0 without a '/'
+    return path.substr(0, path.find('.', nameStart));
 }
 
 std::string GetDirectory(const std::string& path) {
@@ -81,7 +94,18 @@ bool CDibDoc::OnNewDocument() {
 }
 
 void CDibDoc::SetExtension(int nKind) {
-    m_szExtension = nKind == FILE_JPEG ? ".jpg" : ".bmp";
+    const std::string extension = nKind == FILE_JPEG ? ".jpg" : ".bmp";
+    // The case the user typed stays (PHOTO.JPG keeps ".JPG").
+    if (!SameIgnoringCase(m_szExtension, extension)) {
+        m_szExtension = extension;
+    }
+}
+
+void CDibDoc::TakeExtensionCaseFrom(const std::string& path) {
+    const std::size_t n = m_szExtension.size();
+    if (path.size() >= n && SameIgnoringCase(path.substr(path.size() - n), m_szExtension)) {
+        m_szExtension = path.substr(path.size() - n);
+    }
 }
 
 void CDibDoc::ReplaceResultDib(HDIB dib) {

@@ -40,7 +40,7 @@ extern int g_nDocumentCount;
 
 // 1 "bmp", 2 ".ft", 3 "jpg" (any case), 0 for a path without '.', −1 otherwise.
 int GetFileKind(const std::string& path);
-// The path up to, not including, its first '.'; the whole path without one.
+// The path up to, not including, the first '.' of its last component; the whole path without one.
 std::string GetBaseName(const std::string& path);
 // The path up to and including its last '/'; empty without one.
 std::string GetDirectory(const std::string& path);
@@ -117,7 +117,7 @@ public:
     bool CheckSameSize24(const HDIB& a, const HDIB& b) const;
     // Writes the Result (bitmap, JPEG) or the spectrum (Fourier file) by the path's kind.
     bool SavePicture(const std::string& path);
-    // ".jpg" for kind 3, ".bmp" for any other.
+    // ".jpg" for kind 3, ".bmp" for any other; a case variant already set stays.
     void SetExtension(int nKind);
     // Spectrum, double picture and flag buffers for w × h; reuses them when large enough.
     bool AllocateBuffers(int nWidth, int nHeight);
@@ -165,6 +165,8 @@ private:
     bool OpenFourierFile(const std::string& path);
     // The names that follow from a path: base name, path name, Fourier path.
     void SetNamesFrom(const std::string& path);
+    // The extension takes the case `path` ends with when it is the same extension.
+    void TakeExtensionCaseFrom(const std::string& path);
     // Whether the Fourier file next to the picture at `picturePath` holds its transform.
     bool FourierFileMatchesPicture(const std::string& picturePath) const;
 

@@ -165,6 +165,7 @@ bool CDibDoc::OpenPictureFile(const std::string& path, int nKind) {
     m_hDIB = std::move(dib);
     m_sizePicture = size;
     SetExtension(nKind);
+    TakeExtensionCaseFrom(path);
     PrepareNewPicture(true);
     SetNamesFrom(path);
     if (m_hDIB && FourierFileMatchesPicture(path)) {
@@ -185,6 +186,8 @@ bool CDibDoc::OpenFourierFile(const std::string& path) {
         return false;
     }
     SetNamesFrom(path);
+    // The file read is the one named, whatever its folder, dots or case.
+    m_strFourierPath = path;
     const CSize size{2 * half.cx, 2 * half.cy};
     HDIB grey = CreateGreyPicture(size.cx, size.cy);
     if (!grey) {
@@ -307,6 +310,7 @@ bool CDibDoc::OnSaveDocument(const std::string& path) {
         return false;
     }
     SetExtension(GetFileKind(file));
+    TakeExtensionCaseFrom(file);
     if (!SavePicture(file)) {
         return false;
     }

@@ -50,10 +50,19 @@ TEST(DocumentNames, FileKindsByTheLastThreeCharacters) {
     }
 }
 
-TEST(DocumentNames, BaseNameStopsAtTheFirstDotAndDirectoryAtTheLastSlash) {
-    EXPECT_EQ(GetBaseName("/pics/cat.jpg"), "/pics/cat");
-    EXPECT_EQ(GetBaseName("/my.pics/a.jpg"), "/my");
-    EXPECT_EQ(GetBaseName("/pics/cat"), "/pics/cat");
+TEST(DocumentNames, BaseNameStopsAtTheFileNamesFirstDotAndDirectoryAtTheLastSlash) {
+    const struct {
+        const char* path;
+        const char* base;
+    } cases[] = {
+        {"/pics/cat.jpg", "/pics/cat"},   {"/my.pics/a.jpg", "/my.pics/a"}, {"/pics/a.b.c.bmp", "/pics/a"},
+        {"/pics/cat", "/pics/cat"},       {"/v1.2/notes", "/v1.2/notes"},   {"shots.2024/b.bmp", "shots.2024/b"},
+        {"holiday.jpg", "holiday"},       {"/p/.ft", "/p/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GetBaseName(c.path), c.base);
+    }
     EXPECT_EQ(GetDirectory("/pics/cat.jpg"), "/pics/");
     EXPECT_EQ(GetDirectory("cat.jpg"), "");
 }

@@ -42,8 +42,72 @@ TEST_F(OpenSave, JpegOpensAsATwentyFourBitPicture) {
     CDibDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(PathOf("photo.JPG")));
     EXPECT_EQ(doc.GetPictureSize(), (CSize{64, 48}));
-    EXPECT_EQ(doc.m_szExtension, ".jpg");
-    EXPECT_EQ(doc.GetPathName(), PathOf("photo.jpg"));
+    EXPECT_EQ(doc.m_szExtension, ".JPG");
+    EXPECT_EQ(doc.GetPathName(), PathOf("photo.JPG"));
+}
+
+// Every name the document derives stays beside the picture and keeps the case typed.
+TEST_F(OpenSave, DerivedNamesComeFromTheFileNameInItsFolder) {
+    const struct {
+        const char* folder;
+        const char* file;
+        const char* base;       // relative to the test's folder
+        const char* extension;  // of the path name and the queue's results
+    } cases[] = {
+        {"shots.2024", "b.bmp", "shots.2024/b", ".bmp"},
+        {"", "a.b.c.bmp", "a", ".bmp"},
+        {"v1.2", "PHOTO.JPG", "v1.2/PHOTO", ".JPG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::create_directories(PathOf(c.folder));
+        const std::string picture = (std::filesystem::path(PathOf(c.folder)) / c.file).string();
+        HDIB noise = MakeNoisePicture24(32, 16);
+        if (GetFileKind(picture) == FILE_JPEG) {
+            ASSERT_EQ(SaveJpegFile(picture, noise, 90), 1);
+        } else {
+            WriteBitmap(picture, noise);
+        }
+        CDibDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(picture));
+        const std::string base = PathOf(c.base);
+        EXPECT_EQ(doc.m_strBaseName, base);
+        EXPECT_EQ(doc.m_strFourierPath, base + ".ft");
+        EXPECT_EQ(doc.GetPathName(), base + c.extension);
+        doc.m_Queue[0].strSuffix = "_q";
+        doc.m_Queue[0].nOperation = 1;
+        doc.ExecuteQueue(doc.m_szExtension == ".bmp");
+        EXPECT_TRUE(std::filesystem::is_regular_file(base + ".ft"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(base + "_q" + c.extension));
+    }
+    // Nothing lands in the folder above a dotted folder.
+    for (const char* stray : {"shots.ft", "shots_q.bmp", "v1.ft", "v1_q.JPG", "v1_q.jpg"}) {
+        EXPECT_FALSE(std::filesystem::exists(PathOf(stray))) << stray;
+    }
+}
+
+// A Fourier file opened by itself is read under exactly the name given.
+TEST_F(OpenSave, FourierFileOpenedByItselfIsTheFileNamed) {
+    std::vector<std::uint8_t> pictures[2];
+    for (std::uint32_t seed : {1u, 2u}) {
+        CDibDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(WriteNoiseBitmap("p" + std::to_string(seed) + ".bmp", 64, 48, seed)));
+        doc.RunOperation(RUN_STORED);  // operation 0 writes pN.ft
+        pictures[seed - 1] = PixelsOf(doc.GetResultDib());
+    }
+    std::filesystem::create_directories(PathOf("v1.2"));
+    std::filesystem::copy_file(PathOf("p1.ft"), PathOf("v1.2/other.ft"));
+    std::filesystem::copy_file(PathOf("p2.ft"), PathOf("v1.ft"));
+    std::filesystem::copy_file(PathOf("p1.ft"), PathOf("G.FT"));
+    std::filesystem::copy_file(PathOf("p2.ft"), PathOf("G.ft"));
+    for (const char* name : {"v1.2/other.ft", "G.FT"}) {
+        SCOPED_TRACE(name);
+        CDibDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(PathOf(name)));
+        EXPECT_EQ(doc.m_strFourierPath, PathOf(name));
+        EXPECT_EQ(PixelsOf(doc.GetResultDib()), pictures[0]);
+    }
+    EXPECT_TRUE(m_shell.Messages().empty());
 }
 
 TEST_F(OpenSave, UnknownKindsFailSilentlyUnlessTheCommandLineNamesAFile) {
