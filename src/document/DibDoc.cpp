@@ -139,6 +139,12 @@ std::uint64_t CDibDoc::SpectrumBytes() const {
            sizeof(CComplex);
 }
 
+std::array<double, 3> CDibDoc::FingerprintScale() const {
+    const CFourierTransform& e = m_Fourier;
+    return {e.m_dAverageBlue + e.m_dVariationBlue, e.m_dAverageGreen + e.m_dVariationGreen,
+            e.m_dAverageRed + e.m_dVariationRed};
+}
+
 bool CDibDoc::AllocateBuffers(int nWidth, int nHeight) {
     if (nWidth <= 0 || nHeight <= 0) {
         return false;

@@ -169,6 +169,8 @@ private:
     void TakeExtensionCaseFrom(const std::string& path);
     // Whether the Fourier file next to the picture at `picturePath` holds its transform.
     bool FourierFileMatchesPicture(const std::string& picturePath) const;
+    // Per channel, average plus standard deviation: the scale fingerprints are compared at.
+    std::array<double, 3> FingerprintScale() const;
 
     // Preparation.
     bool ConvertResultTo24();

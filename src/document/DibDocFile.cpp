@@ -1,8 +1,8 @@
 // CDibDoc: opening, saving and preparing pictures.
-#include <cmath>
 #include <cstring>
 
 #include "document/DibDoc.h"
+#include "fourier/Fingerprint.h"
 #include "picture/BmpFile.h"
 #include "picture/JpegFile.h"
 #include "platform/ByteOrder.h"
@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kFileFilter =
     "Jpeg files (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|Fourier files (*.ft)|*.ft|All files(*.*)|*.*||";
 constexpr const char* kPathTooLong = "The path is longer than 511 characters.";
-// How far a Fourier file's mean may lie from the picture's average and still be its transform.
-constexpr double kAverageTolerance = 1e-6;
 
 // Where the pixel rows of a picture block lie and how they are laid out; invalid
 // when the header or the rows do not fit in the block.
@@ -216,7 +214,8 @@ void CDibDoc::SetNamesFrom(const std::string& path) {
 }
 
 // A Fourier file counts only when it is of this size, not older than the picture,
-// and its means are the picture's averages: anything else is another picture's.
+// and its lowest frequencies are the picture's: anything else is another picture's
+// transform, a mirrored picture's or a weighted spectrum saved under this name.
 bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
     Shell& shell = CurrentShell();
     const std::optional<std::int64_t> fourierTime = shell.FileWriteTime(m_strFourierPath);
@@ -225,17 +224,13 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
         return false;
     }
     // Fails unless the file is complete and its half sizes are those of the picture.
-    std::array<double, 3> means{};
-    if (!CFourierTransform::ReadFourierAverages(m_strFourierPath, m_Fourier.GetHalfSize(), means)) {
+    TransformFingerprint inFile;
+    if (!ReadFourierFingerprint(m_strFourierPath, m_Fourier.GetHalfSize(), inFile)) {
         return false;
     }
-    const double averages[3] = {m_Fourier.m_dAverageBlue, m_Fourier.m_dAverageGreen, m_Fourier.m_dAverageRed};
-    for (int c = 0; c < 3; ++c) {
-        if (!(std::fabs(means[c] - averages[c]) <= kAverageTolerance)) {
-            return false;
-        }
-    }
-    return true;
+    const TransformFingerprint ofPicture =
+        FingerprintOfPicture(DibPixels(m_hDIB.Lock(), 0), m_sizePicture, m_sizeBits.cx);
+    return FingerprintsMatch(inFile, ofPicture, FingerprintScale());
 }
 
 void CDibDoc::PrepareNewPicture(bool bNewOriginal) {

@@ -2,12 +2,14 @@
 // then the spectrum buffer record by record (real part, imaginary part).
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "fourier/Fingerprint.h"
 #include "fourier/FourierTransform.h"
 #include "platform/ByteOrder.h"
 #include "platform/ReplacingFile.h"
@@ -178,7 +180,7 @@ bool CFourierTransform::ReadFourierHeader(const std::string& path, CSize& half) 
     return true;
 }
 
-bool CFourierTransform::ReadFourierAverages(const std::string& path, CSize half, std::array<double, 3>& averages) {
+bool ReadFourierFingerprint(const std::string& path, CSize half, TransformFingerprint& fingerprint) {
     if (half.cx < 1 || half.cy < 1) {
         return false;
     }
@@ -196,14 +198,24 @@ bool CFourierTransform::ReadFourierAverages(const std::string& path, CSize half,
     if (found != half || FileLength(file.get()) != static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * 3 * pixels)) {
         return false;
     }
-    for (int c = 0; c < 3; ++c) {
-        const std::int64_t index = 2LL * half.cy * half.cx + half.cx + c * pixels;  // element (0, 0) of channel c
-        std::uint8_t real[8];
-        if (std::fseek(file.get(), static_cast<long>(kHeaderBytes + kRecordBytes * index), SEEK_SET) != 0 ||
-            std::fread(real, 1, sizeof real, file.get()) != sizeof real) {
-            return false;
+    TransformFingerprint read;
+    for (std::size_t k = 0; k < kFingerprintFrequencies.size(); ++k) {
+        for (int c = 0; c < 3; ++c) {
+            const std::int64_t index = FingerprintRecordIndex(k, c, half);
+            if (index < 0) {
+                continue;  // a frequency this size lacks counts as zero
+            }
+            std::uint8_t record[kRecordBytes];
+            if (std::fseek(file.get(), static_cast<long>(kHeaderBytes + kRecordBytes * index), SEEK_SET) != 0 ||
+                std::fread(record, 1, kRecordBytes, file.get()) != kRecordBytes) {
+                return false;
+            }
+            read.values[c][k] = {GetDouble(record), GetDouble(record + 8)};
+            if (!std::isfinite(read.values[c][k].m_re) || !std::isfinite(read.values[c][k].m_im)) {
+                return false;
+            }
         }
-        averages[c] = GetDouble(real);
     }
+    fingerprint = read;
     return true;
 }

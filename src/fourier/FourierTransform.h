@@ -151,9 +151,6 @@ public:
     bool ReadFourier(const std::string& path, CComplex* pSpectrum) const;
     // Reads only the half sizes; needs no Setup.
     static bool ReadFourierHeader(const std::string& path, CSize& half);
-    // Reads the real parts of element (0, 0) of the three channels (their
-    // averages) from a complete file of half size `half`; needs no Setup.
-    static bool ReadFourierAverages(const std::string& path, CSize half, std::array<double, 3>& averages);
 
     // --- State ----------------------------------------------------
 

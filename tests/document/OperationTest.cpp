@@ -139,6 +139,20 @@ TEST_F(Operation, StaleFourierFilesAreNotTaken) {
          [](Operation& t) {
              std::filesystem::resize_file(t.PathOf("a.ft"), std::filesystem::file_size(t.PathOf("a.ft")) - 16);
          }},
+        {"mirrored picture, the same averages",
+         [](Operation& t) {
+             const HDIB noise = MakeNoisePicture24(64, 48);
+             t.WriteBitmap(t.PathOf("a.bmp"),
+                           MakePicture24(64, 48, [&noise](int x, int y, int c) { return StoredPixel(noise, 63 - x, y)[c]; }));
+         }},
+        {"weighted spectrum saved under the picture's name",
+         [](Operation& t) {
+             OpenedPicture weighted(t.PathOf("a.bmp"));
+             weighted.doc.m_OpSettings.nOperation = 1;
+             weighted.doc.RunOperation(RUN_STORED);
+             ASSERT_TRUE(weighted.doc.m_Fourier.WriteFourier(
+                 t.PathOf("a.ft"), reinterpret_cast<const CComplex*>(weighted.doc.m_hSpectrum.Lock())));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +170,11 @@ TEST_F(Operation, StaleFourierFilesAreNotTaken) {
         OpenedPicture again(m_picture);
         EXPECT_FALSE(again.doc.m_OpSettings.bTransformPresent);
         EXPECT_EQ(again.doc.m_OpSettings.strTimeFourier, " ");
+        // Exponent 1 rebuilds the picture itself, which only its own transform does.
+        again.doc.m_OpSettings.nOperation = 6;
+        again.doc.m_OpSettings.dAmplification = 1.0;
+        again.doc.RunOperation(RUN_STORED);
+        EXPECT_EQ(again.Result(), PixelsOf(again.doc.m_hOriginal));
     }
 }
 
