@@ -2,6 +2,10 @@
 
 // Ids of the dialog templates and of their controls, as in resources/dialogs.dlg.
 
+// About box.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDC_ABOUT_VERSION = 101;  // static: name, version and authors
+
 // Fourier Operations.
 inline constexpr int IDD_FOURIER_OPS = 112;
 inline constexpr int IDC_OP_FOURIER = 109;       // radio: transform only (starts the group)

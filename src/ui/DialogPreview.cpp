@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogs/AboutDlg.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/ResourceIds.h"
 #include "platform/Shell.h"
 #include "ui/ProgramResources.h"
 
@@ -31,7 +33,12 @@ int ShowDialogPreview(int templateId) {
         std::fprintf(stderr, "ondulix: no dialog %d; the dialogs are:%s\n", templateId, ids.c_str());
         return 2;
     }
-    PreviewDlg dialog(templateId);
-    dialog.DoModal();
+    if (templateId == IDD_ABOUTBOX) {
+        CAboutDlg about;  // with the version filled in
+        about.DoModal();
+    } else {
+        PreviewDlg dialog(templateId);
+        dialog.DoModal();
+    }
     return 0;
 }

@@ -14,16 +14,16 @@
 #include <QValidator>
 
 #include "ui/ProgramResources.h"
+#include "ui/QtText.h"
 #include "ui/WidgetControlSet.h"
 
 namespace {
 
+// Room in dialog units a widened control keeps from the window's right edge.
+constexpr int kWidenedMarginUnits = 5;
+
 // The widget property that holds a control's id.
 constexpr char kControlIdProperty[] = "ondulixControlId";
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A single-line edit without automatic scrolling takes no more text than it can show.
 class FitsWidthValidator : public QValidator {
@@ -76,9 +76,16 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, QWidget* parent
     setFixedSize(m_units.Across(m_template.cx), m_units.Down(m_template.cy));
 
     QWidget* previous = nullptr;
+    int neededWidth = width();
     for (const ControlTemplate& control : m_template.controls) {
         QWidget* widget = MakeControl(control);
-        widget->setGeometry(m_units.ToPixels(control.x, control.y, control.cx, control.cy));
+        const QRect designed = m_units.ToPixels(control.x, control.y, control.cx, control.cy);
+        widget->setGeometry(FittedGeometry(widget, control));
+        if (widget->width() > designed.width()) {
+            // The window grows where a widened control would come near its edge.
+            const int margin = std::min(std::max(designed.left(), 0), m_units.Across(kWidenedMarginUnits));
+            neededWidth = std::max(neededWidth, widget->geometry().right() + 1 + margin);
+        }
         widget->setProperty(kControlIdProperty, control.id);
         if (control.id != kNoControlId) {
             m_controls[control.id] = widget;
@@ -91,6 +98,37 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, QWidget* parent
             previous = widget;
         }
     }
+    if (neededWidth > width()) {
+        setFixedWidth(neededWidth);
+    }
+}
+
+QRect DialogWindow::FittedGeometry(QWidget* widget, const ControlTemplate& control) const {
+    QRect box = m_units.ToPixels(control.x, control.y, control.cx, control.cy);
+    // A label or radio button whose text this font makes wider than the
+    // design's font did grows to show it (a right-aligned one keeps its right
+    // edge): one-line texts, and texts the design broke into lines itself.
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (control.kind != ControlKind::RadioButton && (label == nullptr || control.kind != ControlKind::Static)) {
+        return box;
+    }
+    const bool brokenByDesign = control.text.find('\n') != std::string::npos;
+    const bool oneLine = box.height() < 2 * widget->fontMetrics().height();
+    if (label != nullptr) {
+        if (!brokenByDesign && !oneLine) {
+            return box;  // a paragraph: wraps at its width
+        }
+        label->setWordWrap(false);
+    }
+    const int needed = widget->sizeHint().width();
+    if (needed > box.width()) {
+        if (control.HasStyle("right")) {
+            box.setLeft(box.right() + 1 - needed);
+        } else {
+            box.setWidth(needed);
+        }
+    }
+    return box;
 }
 
 QWidget* DialogWindow::MakeControl(const ControlTemplate& control) {

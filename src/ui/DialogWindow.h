@@ -47,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control's rectangle in pixels, widened where its text needs it.
+    QRect FittedGeometry(QWidget* widget, const ControlTemplate& control) const;
     QWidget* MakeControl(const ControlTemplate& control);
     QWidget* MakeStatic(const ControlTemplate& control);
     QWidget* MakeEdit(const ControlTemplate& control);

@@ -18,14 +18,11 @@
 #include "ui/DocumentView.h"
 #include "ui/FileFilter.h"
 #include "ui/ProgramResources.h"
+#include "ui/QtText.h"
 
 namespace {
 
 const QString kRecentFilesKey = QStringLiteral("RecentFiles");
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
@@ -172,7 +169,7 @@ bool QtShell::ShowFileDialog(const FileDialogRequest& request, std::string& path
     if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath().toStdString();
+    path = ToUtf8(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
     return true;
 }
 

@@ -14,16 +14,9 @@
 #include <QSlider>
 
 #include "ui/DialogWindow.h"
+#include "ui/QtText.h"
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
 
 // The largest text a line edit takes, and the limit 0 stands for.
 constexpr int kMaxEditLength = 32767;

@@ -8,6 +8,7 @@
 #include "ui/DialogPreview.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
+#include "ui/QtText.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char* argv[]) {
         return ShowDialogPreview(id);
     }
     if (!parser.positionalArguments().isEmpty()) {
-        shell.SetCommandLine(parser.positionalArguments().constFirst().toStdString());
+        shell.SetCommandLine(ToUtf8(parser.positionalArguments().constFirst()));
     }
 
     QMainWindow window;

@@ -44,6 +44,26 @@ QRect ExpectedPixels(const QFont& font, const ControlTemplate& c) {
     return QRect(QPoint(x(c.x), y(c.y)), QPoint(x(c.x + c.cx) - 1, y(c.y + c.cy) - 1));
 }
 
+// Where a control goes: its dialog units, except that a one-line label, a
+// label broken into lines by the design or a radio button whose text needs more
+// room is widened (to the left when right-aligned).
+QRect ExpectedGeometry(const QFont& font, const ControlTemplate& c, const QWidget& widget) {
+    QRect box = ExpectedPixels(font, c);
+    const bool broken = c.text.find('\n') != std::string::npos;
+    const bool oneLine = box.height() < 2 * QFontMetrics(font).height();
+    if (c.kind != ControlKind::RadioButton && !(c.kind == ControlKind::Static && (broken || oneLine))) {
+        return box;
+    }
+    if (widget.sizeHint().width() > box.width()) {
+        if (c.HasStyle("right")) {
+            box.setLeft(box.right() + 1 - widget.sizeHint().width());
+        } else {
+            box.setWidth(widget.sizeHint().width());
+        }
+    }
+    return box;
+}
+
 }  // namespace
 
 class DialogRenderTest : public QObject {
@@ -73,7 +93,22 @@ private slots:
 
         QCOMPARE(window.windowTitle(), QString::fromStdString(dialogTemplate.caption));
         const ControlTemplate whole{kNoControlId, ControlKind::Static, 0, 0, dialogTemplate.cx, dialogTemplate.cy, {}, {}};
-        QCOMPARE(window.size(), ExpectedPixels(window.font(), whole).size());
+        // The window is as the template says, wider only where a widened control needs it.
+        const QSize designed = ExpectedPixels(window.font(), whole).size();
+        QCOMPARE(window.height(), designed.height());
+        QVERIFY(window.width() >= designed.width());
+        bool widened = false;
+        for (const ControlTemplate& control : dialogTemplate.controls) {
+            widened = widened || window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)
+                                         .at(&control - dialogTemplate.controls.data())
+                                         ->width() > ExpectedPixels(window.font(), control).width();
+        }
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(child->geometry().right() < window.width(), "a control reaches past the window's edge");
+        }
+        if (!widened) {
+            QCOMPARE(window.width(), designed.width());
+        }
 
         QList<QWidget*> tabOrder;
         for (const ControlTemplate& control : dialogTemplate.controls) {
@@ -83,7 +118,7 @@ private slots:
             QWidget* widget = window.Control(control.id);
             QVERIFY2(widget != nullptr, qPrintable(QStringLiteral("control %1 missing").arg(control.id)));
             QCOMPARE(widget->metaObject()->className(), ExpectedClass(control.kind));
-            QCOMPARE(widget->geometry(), ExpectedPixels(window.font(), control));
+            QCOMPARE(widget->geometry(), ExpectedGeometry(window.font(), control, *widget));
             QCOMPARE(window.ControlId(widget), control.id);
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 QCOMPARE(button->isDefault(), control.kind == ControlKind::DefPushButton);
