@@ -131,7 +131,7 @@ bool CFourierTransform::ReadFourier(const std::string& path, CComplex* pSpectrum
     }
     auto fileError = [&file, &path] {
         file.reset();
-        ShowMessage(path + "File error", MessageButtons::Ok, MessageIcon::Exclamation);
+        ShowMessage(path + ": File error", MessageButtons::Ok, MessageIcon::Exclamation);
         return false;
     };
 
@@ -172,7 +172,7 @@ bool CFourierTransform::ReadFourierHeader(const std::string& path, CSize& half) 
         const bool readError = std::ferror(file.get()) != 0;
         file.reset();
         if (readError) {
-            ShowMessage("File error", MessageButtons::Ok, MessageIcon::Exclamation);
+            ShowMessage(path + ": File error", MessageButtons::Ok, MessageIcon::Exclamation);
         }
         return false;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ByteOrder.h"
 #include "platform/ReplacingFile.h"
@@ -20,7 +21,7 @@ namespace {
 using namespace dib_layout;
 
 constexpr std::uint64_t kFileHeaderBytes = 14;
-// Offsets in the file header.
+// Offsets in the file header (the file-size field is written, never trusted).
 constexpr int kOffFileSize = 2;
 constexpr int kOffPixelOffset = 10;
 
@@ -127,18 +128,24 @@ bool IndicesWithinPalette(std::span<const std::uint8_t> file, const BmpLayout& l
 
 // Checks the file's headers against its bytes and the size limit; nothing when
 // the reader refuses the file.
-std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uint64_t maxBlockBytes) {
+std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uint64_t maxBlockBytes, std::string& why) {
+    const auto refuse = [&why](std::string reason) {
+        why = std::move(reason);
+        return std::nullopt;
+    };
+    constexpr const char* kShort = "the file is shorter than its header says";
     const std::uint64_t length = file.size();
     if (length < kFileHeaderBytes + 4 || file[0] != 'B' || file[1] != 'M') {
-        return std::nullopt;
+        return refuse("not a bitmap file");
     }
-    // A file-size field beyond the bytes there are: the file has been cut short.
-    if (ReadLE32(file.data() + kOffFileSize) > length) {
-        return std::nullopt;
-    }
+    // The file-size field is not read: the file's own length decides, and every
+    // part below is checked against it.
     const std::uint32_t headerSize = ReadLE32(file.data() + kFileHeaderBytes);
-    if (!IsHeaderSizeAccepted(headerSize) || kFileHeaderBytes + headerSize > length) {
-        return std::nullopt;
+    if (!IsHeaderSizeAccepted(headerSize)) {
+        return refuse("header size " + std::to_string(headerSize) + " not supported");
+    }
+    if (kFileHeaderBytes + headerSize > length) {
+        return refuse(kShort);
     }
     std::array<std::uint8_t, kLongestHeader> header{};
     std::memcpy(header.data(), file.data() + kFileHeaderBytes, headerSize);
@@ -168,8 +175,11 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
         layout.yResolution = ReadLE32Signed(h + kOffYResolution);
         colorsUsed = ReadLE32(h + kOffColorsUsed);
     }
-    if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) {
-        return std::nullopt;
+    if (planes != 1) {
+        return refuse("planes " + std::to_string(planes) + " not supported");
+    }
+    if (width <= 0 || height == 0 || height == INT32_MIN) {
+        return refuse("size " + std::to_string(width) + " x " + std::to_string(height) + " not supported");
     }
     layout.width = static_cast<int>(width);
     layout.topDown = height < 0;
@@ -177,7 +187,7 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
 
     const int bits = layout.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return std::nullopt;
+        return refuse("bit count " + std::to_string(bits) + " not supported");
     }
 
     // Masks of 16- and 32-bit pictures, red, green, blue as in the file.
@@ -185,19 +195,19 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
     std::array<std::uint32_t, 3> masks{};
     if (compression == kBitFields) {
         if (bits != 16 && bits != 32) {
-            return std::nullopt;
+            return refuse("bit fields at " + std::to_string(bits) + " bits not supported");
         }
         const std::uint8_t* m = h + kOffMasks;
         if (headerSize == kInfoHeaderSize) {
             if (tableStart + kMaskBytes > length) {
-                return std::nullopt;
+                return refuse(kShort);
             }
             m = file.data() + tableStart;
             tableStart += kMaskBytes;
         }
         masks = {ReadLE32(m), ReadLE32(m + 4), ReadLE32(m + 8)};
     } else if (compression != kUncompressed) {
-        return std::nullopt;
+        return refuse("compression " + std::to_string(compression) + " not supported");
     } else if (bits == 16) {
         masks = {0x7C00, 0x03E0, 0x001F};
     } else if (bits == 32) {
@@ -206,20 +216,21 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
 
     layout.pixelOffset = ReadLE32(file.data() + kOffPixelOffset);
     if (layout.pixelOffset < tableStart || layout.pixelOffset > length) {
-        return std::nullopt;
+        return refuse("pixel-row offset " + std::to_string(layout.pixelOffset) + " outside the file's pixel rows");
     }
 
     // Sizes in 64 bits, which no int width and height can overflow: the 24-bit
     // block first, against the limit.
     layout.blockBytes = DibBlockSize24(layout.width, layout.height);
     if (layout.blockBytes > maxBlockBytes) {
-        return std::nullopt;
+        return refuse("a picture of " + std::to_string(width) + " x " + std::to_string(layout.height) +
+                      " is too large");
     }
     layout.targetRowBytes = static_cast<std::uint64_t>(DibRowBytes(24 * width));
     layout.sourceRowBytes = static_cast<std::uint64_t>(DibRowBytes(bits * width));
     const std::uint64_t pixelBytes = length - layout.pixelOffset;
     if (layout.sourceRowBytes > pixelBytes / static_cast<std::uint64_t>(layout.height) || imageSize > pixelBytes) {
-        return std::nullopt;
+        return refuse(kShort);
     }
 
     if (bits == 16 || bits == 32) {
@@ -227,14 +238,14 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
         for (int c = 0; c < 3; ++c) {
             const std::optional<Channel> channel = ChannelOf(masks[c]);
             if (!channel || masks[c] > limit) {
-                return std::nullopt;
+                return refuse("colour masks that are not runs of bits within the pixel");
             }
             layout.channels[2 - c] = *channel;
         }
     } else if (bits <= 8) {
         const std::uint32_t depthEntries = 1u << bits;
         if (colorsUsed > depthEntries) {
-            return std::nullopt;
+            return refuse(std::to_string(colorsUsed) + " colours for " + std::to_string(bits) + " bits");
         }
         const std::uint32_t entryBytes = core ? 3 : 4;
         const std::uint64_t room = (layout.pixelOffset - tableStart) / entryBytes;
@@ -244,7 +255,7 @@ std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::uin
             layout.palette[i] = DibColorEntry(file.data() + tableStart, static_cast<int>(i), !core);
         }
         if (!IndicesWithinPalette(file, layout)) {
-            return std::nullopt;
+            return refuse("a colour index beyond the colour table");
         }
     }
     return layout;
@@ -309,16 +320,24 @@ FileRead ReadWholeFile(const std::string& path, MemoryBlock& bytes) {
 
 }  // namespace
 
-bool ReadBmpStream(std::span<const std::uint8_t> file, HDIB& dib, DibFacts& facts, std::uint64_t maxBlockBytes) {
+bool ReadBmpStream(std::span<const std::uint8_t> file, HDIB& dib, DibFacts& facts, std::uint64_t maxBlockBytes,
+                   std::string* reason) {
     facts = DibFacts{};
-    const std::optional<BmpLayout> layout = ReadLayout(file, maxBlockBytes);
+    std::string why;
+    const std::optional<BmpLayout> layout = ReadLayout(file, maxBlockBytes, why);
     if (!layout) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
         return false;
     }
     HDIB fresh;
     if (!dib || dib.Size() < layout->blockBytes) {
         fresh = HDIB::Allocate(layout->blockBytes);
         if (!fresh) {
+            if (reason != nullptr) {
+                *reason = "not enough memory";
+            }
             return false;
         }
     }
@@ -374,6 +393,7 @@ bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes) {
 
 int LoadBmpFile(const std::string& path, HDIB& dib, CSize& size) {
     MemoryBlock bytes;
+    std::string reason = "the file is too large";
     switch (ReadWholeFile(path, bytes)) {
         case FileRead::OpenFailed:
             ShowMessage("Failed to open: " + path);
@@ -385,14 +405,14 @@ int LoadBmpFile(const std::string& path, HDIB& dib, CSize& size) {
             break;
         case FileRead::Ok: {
             DibFacts facts;
-            if (ReadBmpStream({bytes.Lock(), bytes.Size()}, dib, facts)) {
+            if (ReadBmpStream({bytes.Lock(), bytes.Size()}, dib, facts, kMaxPictureBlockBytes, &reason)) {
                 size = facts.size;
                 return 1;
             }
             break;
         }
     }
-    ShowMessage("Failed to read 2: " + path);
+    ShowFailure("Failed to read 2: " + path, reason);
     return 0;
 }
 

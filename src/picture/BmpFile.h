@@ -30,17 +30,18 @@
 // bytes given: anything else, including run-length compression, a width or
 // height of 0, a negative width, a colour count above the depth's table size,
 // a colour index beyond the colour table, masks that are 0 or not one run of
-// bits, a file-size or image-size field or any header, masks, colour table or
-// pixel rows reaching past the end of the file, and pictures whose 24-bit block
-// would exceed the size limit.
+// bits, an image-size field or any header, masks, colour table or pixel rows
+// reaching past the end of the file, and pictures whose 24-bit block would
+// exceed the size limit. The file-size field is not read: the file's length decides.
 
 // Reads the whole bitmap file held in `file` into `dib`. A block `dib` already
 // names is reused when it is at least as large as the new picture's block;
 // otherwise a new one replaces it. Returns false, with `dib` left exactly as it
 // was, for a file the reader refuses or memory that cannot be had; `facts`
-// receives the description of the picture handed on (all zero on failure).
+// receives the description of the picture handed on (all zero on failure), and
+// `reason`, when given, what made the reader refuse the file.
 bool ReadBmpStream(std::span<const std::uint8_t> file, HDIB& dib, DibFacts& facts,
-                   std::uint64_t maxBlockBytes = kMaxPictureBlockBytes);
+                   std::uint64_t maxBlockBytes = kMaxPictureBlockBytes, std::string* reason = nullptr);
 
 // Writes `dib` (40-byte information header) to `file` as a bitmap file: the file
 // header, the header, `colorTableBytes` of colour table and the pixel rows. The
@@ -53,7 +54,7 @@ bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes);
 // failure); `size` receives the picture size. Returns 1, or 0 after telling the
 // user why: "Failed to open: " + path, "Failed to read: " + path (a read
 // error), "Failed to read 2: " + path (not a bitmap this reader takes, or no
-// memory).
+// memory), the last with the reader's reason (Shell::ShowFailure).
 int LoadBmpFile(const std::string& path, HDIB& dib, CSize& size);
 
 // Writes `dib` as a bitmap file; returns 1, or 0 after telling the user why:

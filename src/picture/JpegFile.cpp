@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <jpeglib.h>
@@ -21,28 +22,58 @@ namespace {
 // files have a few dozen at most.
 constexpr int kMaxScans = 1000;
 
-// libjpeg's standard error manager followed by the point to jump back to.
+// libjpeg's standard error manager followed by the point to jump back to and
+// the library's text for what went wrong.
 struct JpegErrorManager {
     jpeg_error_mgr pub;  // first: the library's pointer to it is a pointer to the whole
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
-[[noreturn]] void JumpBack(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+JpegErrorManager& ManagerOf(j_common_ptr cinfo) {
+    return *reinterpret_cast<JpegErrorManager*>(cinfo->err);
 }
 
-// The error exit of both coders: libjpeg's message on the standard error
-// stream, then back to the point the coder marked, never into the library again.
+[[noreturn]] void JumpBack(j_common_ptr cinfo) {
+    std::longjmp(ManagerOf(cinfo).jump, 1);
+}
+
+// The error exit of both coders: keeps libjpeg's message for the caller, then
+// goes back to the point the coder marked, never into the library again.
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
-    (*cinfo->err->output_message)(cinfo);
+    (*cinfo->err->format_message)(cinfo, ManagerOf(cinfo).message);
     JumpBack(cinfo);
+}
+
+// The decoder's messages: a warning means corrupt or cut-short data, whose
+// picture would be partly invented, so it ends the decoding like an error.
+void RefuseOnWarning(j_common_ptr cinfo, int level) {
+    if (level < 0) {
+        JpegErrorExit(cinfo);
+    }
 }
 
 // The decoder's progress monitor: ends the decoding of a file with too many scans.
 void LimitScans(j_common_ptr cinfo) {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-        std::fprintf(stderr, "JPEG file of more than %d scans refused\n", kMaxScans);
+        std::snprintf(ManagerOf(cinfo).message, JMSG_LENGTH_MAX, "more than %d scans", kMaxScans);
         JumpBack(cinfo);
+    }
+}
+
+// Four-component pixels to red, green, blue in place (the row is read from the
+// front, each 4-byte pixel before the 3-byte one written over it). Files marked
+// by Adobe store inverted values, as its programs write them.
+void CmykToRgb(std::uint8_t* row, int width, bool inverted) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* in = row + 4 * static_cast<std::ptrdiff_t>(x);
+        const unsigned k = inverted ? in[3] : 255u - in[3];
+        std::uint8_t rgb[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? in[c] : 255u - in[c];
+            rgb[c] = static_cast<std::uint8_t>((ink * k + 127) / 255);
+        }
+        std::memcpy(row + 3 * static_cast<std::ptrdiff_t>(x), rgb, 3);
     }
 }
 
@@ -52,17 +83,20 @@ struct JpegSource {
     std::span<const std::uint8_t> bytes;
 };
 
-// The decoding steps of LoadJpegFile and ReadJpegStream. Only plain values live
-// in this frame: a fatal libjpeg error jumps back to the setjmp below.
-int DecodeJpeg(const JpegSource& source, HDIB& dib, CSize& size, std::uint64_t maxBlockBytes) {
+// The decoding steps of LoadJpegFile and ReadJpegStream; `reason` receives
+// libjpeg's text when it refuses the data. Only plain values live in this
+// frame: a fatal libjpeg error jumps back to the setjmp below.
+int DecodeJpeg(const JpegSource& source, HDIB& dib, CSize& size, std::uint64_t maxBlockBytes, std::string& reason) {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     jpeg_progress_mgr progress{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JpegErrorExit;
+    errors.pub.emit_message = RefuseOnWarning;
     progress.progress_monitor = LimitScans;
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&cinfo);
+        reason = errors.message;
         return 0;
     }
     jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
@@ -76,18 +110,28 @@ int DecodeJpeg(const JpegSource& source, HDIB& dib, CSize& size, std::uint64_t m
         jpeg_mem_src(&cinfo, source.bytes.data(), static_cast<unsigned long>(source.bytes.size()));
     }
     jpeg_read_header(&cinfo, TRUE);
-    // The output size and components are known before libjpeg allocates for the
-    // picture, so an oversized picture is refused first.
+    // Every picture becomes 24-bit: libjpeg turns grey into red, green, blue and
+    // YCCK into CMYK, which the rows below turn into red, green, blue.
+    const bool fourComponents = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = fourComponents ? JCS_CMYK : JCS_RGB;
+    const bool inverted = cinfo.saw_Adobe_marker != 0;
+    // The output size is known before libjpeg allocates for the picture, so an
+    // oversized picture is refused first.
     jpeg_calc_output_dimensions(&cinfo);
     const int width = static_cast<int>(cinfo.output_width);
     const int height = static_cast<int>(cinfo.output_height);
-    if (!MakeBitmapColors0(dib, cinfo.output_components, width, height, maxBlockBytes)) {
+    if (!MakeBitmapColors0(dib, 3, width, height, maxBlockBytes)) {
         ShowMessage("No mem allocated");
         jpeg_destroy_decompress(&cinfo);
         return 0;
     }
     size = {width, height};
     jpeg_start_decompress(&cinfo);
+    // A four-component row does not fit in the picture's row: libjpeg's own
+    // buffer, released with the decompressor.
+    JSAMPARRAY wide = fourComponents ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                                  4 * static_cast<JDIMENSION>(width), 1)
+                                     : nullptr;
 
     // libjpeg delivers the top row first, as red, green, blue; the picture
     // stores it last, as blue, green, red.
@@ -96,10 +140,15 @@ int DecodeJpeg(const JpegSource& source, HDIB& dib, CSize& size, std::uint64_t m
     const std::uint64_t used = 3 * static_cast<std::uint64_t>(width);
     while (cinfo.output_scanline < cinfo.output_height) {
         std::uint8_t* row = pixels + static_cast<std::uint64_t>(height - 1 - static_cast<int>(cinfo.output_scanline)) * rowBytes;
-        JSAMPROW rows[1] = {row};
+        JSAMPROW rows[1] = {wide != nullptr ? wide[0] : row};
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
             jpeg_destroy_decompress(&cinfo);  // cannot happen with these sources, which never suspend
+            reason = "the decoder stopped";
             return 0;
+        }
+        if (wide != nullptr) {
+            CmykToRgb(wide[0], width, inverted);
+            std::memcpy(row, wide[0], used);
         }
         SwapRedBlue(row, width);
         std::memset(row + used, 0, rowBytes - used);
@@ -171,13 +220,18 @@ int LoadJpegFile(const std::string& path, HDIB& dib, CSize& size) {
         ShowMessage("can't open " + path + "\n");
         return 0;
     }
-    const int result = DecodeJpeg(JpegSource{file, {}}, dib, size, kMaxPictureBlockBytes);
+    std::string reason;
+    const int result = DecodeJpeg(JpegSource{file, {}}, dib, size, kMaxPictureBlockBytes, reason);
     std::fclose(file);
+    if (result == 0 && !reason.empty()) {  // an empty reason: the failure has been shown
+        ShowFailure("can't read " + path, reason);
+    }
     return result;
 }
 
 int ReadJpegStream(std::span<const std::uint8_t> bytes, HDIB& dib, CSize& size, std::uint64_t maxBlockBytes) {
-    return DecodeJpeg(JpegSource{nullptr, bytes}, dib, size, maxBlockBytes);
+    std::string reason;
+    return DecodeJpeg(JpegSource{nullptr, bytes}, dib, size, maxBlockBytes, reason);
 }
 
 bool MakeBitmapColors0(HDIB& dib, int components, int width, int height, std::uint64_t maxBlockBytes) {

@@ -9,24 +9,22 @@
 
 // JPEG files through the libjpeg API (libjpeg-turbo).
 
-// Decodes a colour JPEG file into a 24-bit picture in `dib` (40-byte header, no
-// colour table, rows bottom-up); `size` receives the picture size. A block
-// `dib` already names is reused when large enough. Returns 1, or 0:
+// Decodes a JPEG file into a 24-bit picture in `dib` (40-byte header, no
+// colour table, rows bottom-up); `size` receives the picture size. Colour,
+// greyscale, CMYK and YCCK files all become red, green, blue. A block `dib`
+// already names is reused when large enough. Returns 1, or 0:
 //   - the file cannot be opened: "can't open %s\n" with the path;
-//   - a file whose output is not 3 components (greyscale, CMYK):
-//     "MakeBitmapColors0: Components need to be 3", then "No mem allocated";
 //   - a picture whose block would exceed the size limit (checked before libjpeg
 //     or this reader allocates for it), or no memory: "No mem allocated";
-//   - a fatal decoding error (not a JPEG file, corrupt or cut-short data that
-//     libjpeg cannot carry on with, too many scans): libjpeg's message on the
-//     standard error stream only. If the picture block was prepared by then,
-//     `dib` holds it with the rows decoded so far.
-// Data that libjpeg decodes with warnings (a file cut short inside the scan,
-// extraneous bytes) is accepted; the first warning goes to the standard error stream.
+//   - anything libjpeg refuses or warns about (not a JPEG file, corrupt data,
+//     a file that ends early, too many scans): "can't read " + path, with
+//     libjpeg's text as the reason (Shell::ShowFailure). If the picture block
+//     was prepared by then, `dib` holds it with the rows decoded so far.
 int LoadJpegFile(const std::string& path, HDIB& dib, CSize& size);
 
 // LoadJpegFile for the bytes of a JPEG file already in memory, with the same
-// results and messages (the fuzz target passes a smaller limit).
+// results; of the messages only "No mem allocated" (the fuzz target passes a
+// smaller limit).
 int ReadJpegStream(std::span<const std::uint8_t> bytes, HDIB& dib, CSize& size,
                    std::uint64_t maxBlockBytes = kMaxPictureBlockBytes);
 

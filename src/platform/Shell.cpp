@@ -40,6 +40,10 @@ MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, Message
     return CurrentShell().ShowMessage(text, buttons, icon);
 }
 
+void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) {
+    CurrentShell().ShowFailure(text, reason, icon);
+}
+
 CDocument* FindActiveDocument() {
     Shell& shell = CurrentShell();
     if (!shell.HasMainWindow()) {

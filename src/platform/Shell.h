@@ -35,6 +35,14 @@ public:
 
     // Shows a modal message box captioned kAppCaption and returns the button pressed.
     virtual MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) = 0;
+    // Shows a failure in its designed text (OK button) together with the reason
+    // behind it, where the shell has room for it: the command line puts the
+    // reason on the same line, a window may show it as detail. By default the
+    // designed text alone.
+    virtual void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) {
+        static_cast<void>(reason);
+        ShowMessage(text, MessageButtons::Ok, icon);
+    }
 
     // --- Document services; the defaults act on the real file system and show nothing.
 
@@ -44,6 +52,8 @@ public:
     virtual void EndWaitCursor() {}
     // Shows the wait cursor again after a modal box replaced it.
     virtual void RestoreWaitCursor() {}
+    // How far the work behind the wait cursor has come, 0 to 100.
+    virtual void ShowProgress(int percent) { static_cast<void>(percent); }
 
     // Current time of day in whole seconds.
     virtual std::int64_t CurrentTime();
@@ -101,6 +111,9 @@ Shell* SetCurrentShell(Shell* shell);
 MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
                           MessageIcon icon = MessageIcon::None);
 
+// Shows a failure and its reason through the current shell.
+void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon = MessageIcon::None);
+
 // The document of the active window; null after telling the user which link is
 // missing ("Sorry Null, No Main Window ", … "Sorry Null, No Doc").
 CDocument* FindActiveDocument();
@@ -118,6 +131,25 @@ public:
 std::string FormatElapsed(std::int64_t seconds);
 // Runs a modal dialog through the current shell.
 int RunModal(ModalDialog& dialog);
+
+// Counts the steps of a long piece of work and tells the current shell each new
+// whole percent.
+class ProgressCounter {
+public:
+    explicit ProgressCounter(std::int64_t steps) : m_steps(steps > 0 ? steps : 1) {}
+    void StepDone() {
+        const auto percent = static_cast<int>(100 * ++m_done / m_steps);
+        if (percent != m_shown) {
+            m_shown = percent;
+            CurrentShell().ShowProgress(percent);
+        }
+    }
+
+private:
+    std::int64_t m_steps;
+    std::int64_t m_done = 0;
+    int m_shown = 0;
+};
 
 // Makes a shell current for one scope (tests, the CLI's main).
 class ScopedShell {

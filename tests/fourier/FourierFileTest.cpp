@@ -118,10 +118,10 @@ protected:
         return names;
     }
 
-    // Expects exactly one message: path + "File error" with the exclamation icon.
+    // Expects exactly one message: path + ": File error" with the exclamation icon.
     static void ExpectFileError(const ScriptedShell& shell, const std::string& path) {
         ASSERT_EQ(shell.Messages().size(), 1u);
-        EXPECT_EQ(shell.Messages()[0].text, path + "File error");
+        EXPECT_EQ(shell.Messages()[0].text, path + ": File error");
         EXPECT_EQ(shell.Messages()[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(shell.Messages()[0].icon, MessageIcon::Exclamation);
     }
@@ -317,9 +317,7 @@ TEST_F(FourierFile, ReadErrorsAreReported) {
         CSize half{1, 2};
         EXPECT_FALSE(CFourierTransform::ReadFourierHeader(path, half));
         EXPECT_EQ(half, (CSize{1, 2}));
-        ASSERT_EQ(shell.Messages().size(), 1u);
-        EXPECT_EQ(shell.Messages()[0].text, "File error");
-        EXPECT_EQ(shell.Messages()[0].icon, MessageIcon::Exclamation);
+        ExpectFileError(shell, path);
     }
 }
 

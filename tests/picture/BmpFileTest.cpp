@@ -279,6 +279,20 @@ TEST(BmpRead, TwentyFourBitComesBackByteForByteAsStored) {
     EXPECT_EQ(0, std::memcmp(r.dib.Lock(), file.data() + 14, file.size() - 14));
 }
 
+// The file's length decides, not its file-size field; rows cut short stay refused (BmpRefused).
+TEST(BmpRead, TheFileSizeFieldIsNotRead) {
+    const Bytes rows = Rows(12, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}}, 0);
+    const Bytes file = MakeBmp({.width = 3, .height = 2, .rows = rows});
+    for (const std::uint32_t field : {0u, static_cast<std::uint32_t>(file.size() + 2), 0xFFFFFFFFu}) {
+        SCOPED_TRACE(field);
+        Bytes changed = file;
+        Put32(changed, kFileSizeAt, field);
+        const ReadResult r = Read(changed);
+        ExpectPlain24Header(r, 3, 2);
+        EXPECT_EQ(0, std::memcmp(DibPixels(r.dib.Lock(), 0), rows.data(), rows.size()));
+    }
+}
+
 // ---- 16- and 32-bit pictures -------------------------------------------------
 
 namespace {
@@ -456,6 +470,7 @@ TEST_P(BmpRefused, WithTheMessageAndTheHandleLeftAsItWas) {
     CSize size{-7, -7};
     EXPECT_EQ(LoadBmpFile(path, dib, size), 0);
     EXPECT_EQ(shell.Texts(), std::vector<std::string>{"Failed to read 2: " + path});
+    EXPECT_FALSE(shell.Messages()[0].reason.empty());  // the reason goes with the designed text
     EXPECT_EQ(size, (CSize{-7, -7}));
     ASSERT_EQ(dib.Lock(), address);
     ASSERT_EQ(dib.Size(), before.Size());
@@ -503,8 +518,6 @@ const RefusedCase kRefusedCases[] = {
          const Bytes f = MakeBmp({.headerSize = 12, .width = 2, .height = 2, .bitCount = 24, .rows = Bytes(16, 1)});
          return Cut(f, f.size() - 1);
      }},
-    {"file_size_field_beyond_the_file",
-     [] { return With(Plain24(1, 1), [](Bytes& f) { Put32(f, kFileSizeAt, static_cast<std::uint32_t>(f.size() + 1)); }); }},
     {"image_size_field_beyond_the_pixel_rows", [] { return With(Plain24(1, 1), [](Bytes& f) { Put32(f, kImageSizeAt, 5); }); }},
     {"pixel_offset_inside_the_header", [] { return With(Plain24(1, 1), [](Bytes& f) { Put32(f, kPixelOffsetAt, 14 + 20); }); }},
     {"pixel_offset_inside_the_masks", [] { return With(Plain565(), [](Bytes& f) { Put32(f, kPixelOffsetAt, 14 + 40 + 8); }); }},

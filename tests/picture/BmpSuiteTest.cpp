@@ -95,7 +95,7 @@ const SuiteFile kSuite[] = {
     {"bad", "badbitssize.bmp", R, nullptr, 0, "image-size field beyond the file"},
     {"bad", "baddens1.bmp", D, "pal1.png", 0, "odd resolutions, which nothing uses; the pixels are sound"},
     {"bad", "baddens2.bmp", D, "pal1.png", 0, "odd resolutions, which nothing uses; the pixels are sound"},
-    {"bad", "badfilesize.bmp", R, nullptr, 0, "file-size field beyond the file"},
+    {"bad", "badfilesize.bmp", D, "pal1.png", 0, "a wrong file-size field, which is not read"},
     {"bad", "badheadersize.bmp", R, nullptr, 0, "66-byte header"},
     {"bad", "badpalettesize.bmp", R, nullptr, 0, "colours used beyond 256"},
     {"bad", "badplanes.bmp", R, nullptr, 0, "planes 30000"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -14,16 +15,17 @@
 #include "support/TestPictures.h"
 
 // Every file of the shared JPEG corpus, read with LoadJpegFile: colour files
-// (also those libjpeg decodes with a warning) come out as libjpeg decodes them;
-// greyscale and four-component files are refused with the two messages; the
-// rest is refused without a message box (libjpeg's text goes to standard error).
+// come out as libjpeg decodes them, greyscale and four-component files as
+// 24-bit pictures; files libjpeg refuses or warns about (damaged, cut short)
+// are refused with one message naming the file and libjpeg's reason.
 
 namespace {
 
 enum class Outcome {
-    Decoded,
-    NotThreeComponents,  // "MakeBitmapColors0: Components need to be 3", "No mem allocated"
-    Failed,              // a fatal libjpeg error: result 0, no message box
+    Decoded,         // as libjpeg decodes it
+    Grey,            // each pixel's three bytes are libjpeg's grey sample
+    FourComponents,  // CMYK or YCCK, as a 24-bit picture of its size
+    Refused,         // "can't read " + path, with libjpeg's reason
 };
 
 struct CorpusFile {
@@ -38,13 +40,14 @@ void PrintTo(const CorpusFile& file, std::ostream* os) {
 }
 
 constexpr Outcome D = Outcome::Decoded;
-constexpr Outcome N = Outcome::NotThreeComponents;
-constexpr Outcome F = Outcome::Failed;
+constexpr Outcome G = Outcome::Grey;
+constexpr Outcome C = Outcome::FourComponents;
+constexpr Outcome F = Outcome::Refused;
 
 const CorpusFile kCorpus[] = {
     // valid
-    {"jd-jpg-cmyk-1.jpg", N, 0, 0},
-    {"jd-jpg-cmyk-2.jpg", N, 0, 0},
+    {"jd-jpg-cmyk-1.jpg", C, 0, 0},
+    {"jd-jpg-cmyk-2.jpg", C, 0, 0},
     {"jd-jpg-progressive.jpg", D, 32, 32},
     {"jd-jpg-size-17x17.jpg", D, 17, 17},
     {"jd-non-interleaved-mcu.jpg", D, 64, 16},
@@ -53,13 +56,13 @@ const CorpusFile kCorpus[] = {
     {"ljt-testorig.jpg", D, 227, 149},
     {"pillow-hopper.jpg", D, 128, 128},
     {"pillow-hopper_16bit_qtables.jpg", D, 128, 128},
-    {"pillow-hopper_gray.jpg", N, 0, 0},
+    {"pillow-hopper_gray.jpg", G, 128, 128},
     {"pillow-iptc.jpg", D, 640, 480},
-    {"pillow-pil_sample_cmyk.jpg", N, 0, 0},
-    // decoded by libjpeg with a warning
-    {"derived-testorig_trunc_3000.jpg", D, 227, 149},
-    {"jd-extraneous-data.jpg", D, 16, 16},
-    {"pillow-truncated_jpeg.jpg", D, 100, 100},
+    {"pillow-pil_sample_cmyk.jpg", C, 0, 0},
+    // decoded by libjpeg with a warning: damaged, so refused
+    {"derived-testorig_trunc_3000.jpg", F, 0, 0},
+    {"jd-extraneous-data.jpg", F, 0, 0},
+    {"pillow-truncated_jpeg.jpg", F, 0, 0},
     // 12-bit samples, beyond an 8-bit caller
     {"ljt-monkey12.jpg", F, 0, 0},
     // malformed
@@ -92,12 +95,12 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
     HDIB dib;
     CSize size;
     const int result = LoadJpegFile(path, dib, size);
+    const std::optional<JpegPicture> reference = DecodeJpegReference(ReadFileBytes(path));
     switch (file.outcome) {
         case Outcome::Decoded: {
             ASSERT_EQ(result, 1);
             EXPECT_TRUE(shell.Texts().empty());
             EXPECT_EQ(size, (CSize{file.width, file.height}));
-            const std::optional<JpegPicture> reference = DecodeJpegReference(ReadFileBytes(path));
             ASSERT_TRUE(reference);
             ASSERT_EQ(reference->components, 3);
             ASSERT_EQ(DibDescribe(dib.Lock()).size, size);
@@ -110,15 +113,33 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
             }
             break;
         }
-        case Outcome::NotThreeComponents:
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(shell.Texts(),
-                      (std::vector<std::string>{"MakeBitmapColors0: Components need to be 3", "No mem allocated"}));
-            EXPECT_TRUE(dib.IsNull());
+        case Outcome::Grey: {
+            ASSERT_EQ(result, 1);
+            EXPECT_EQ(size, (CSize{file.width, file.height}));
+            ASSERT_TRUE(reference);
+            ASSERT_EQ(reference->components, 1);
+            for (int y = 0; y < size.cy; ++y) {
+                for (int x = 0; x < size.cx; ++x) {
+                    const std::uint8_t grey = reference->samples[static_cast<std::size_t>(y * size.cx + x)];
+                    ASSERT_EQ(StoredPixel(dib, x, size.cy - 1 - y), (std::array<std::uint8_t, 3>{grey, grey, grey}))
+                        << "pixel " << x << ", " << y;
+                }
+            }
             break;
-        case Outcome::Failed:
-            EXPECT_EQ(result, 0);
+        }
+        case Outcome::FourComponents:
+            ASSERT_EQ(result, 1);
+            ASSERT_TRUE(reference);
+            EXPECT_EQ(reference->components, 4);
+            EXPECT_EQ(size, (CSize{reference->width, reference->height}));
+            EXPECT_EQ(DibDescribe(dib.Lock()).bitCount, 24);
             EXPECT_TRUE(shell.Texts().empty());
+            break;
+        case Outcome::Refused:
+            EXPECT_EQ(result, 0);
+            ASSERT_EQ(shell.Messages().size(), 1u);
+            EXPECT_EQ(shell.Messages()[0].text, "can't read " + path);
+            EXPECT_FALSE(shell.Messages()[0].reason.empty());
             break;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-const std::vector<std::string> kNotThreeComponents = {"MakeBitmapColors0: Components need to be 3", "No mem allocated"};
 
 // Expects `dib` to hold exactly what libjpeg itself decodes from `bytes`: its
 // top row in the last stored row, each pixel blue, green, red, padding zero.
@@ -162,16 +161,37 @@ TEST(JpegRead, ReusesALargerBlockAndHandsOutTheNewSize) {
     EXPECT_EQ(small.Size(), DibBlockSize24(5, 3));
 }
 
-TEST(JpegRead, GreyscaleAndCmykAreRefusedWithTwoMessages) {
-    for (int components : {1, 4}) {
-        SCOPED_TRACE(components);
-        const Bytes jpeg = EncodeJpegBytes(MakeJpegPicture(8, 8, components, [](int x, int, int) { return x * 30; }));
+// Grey files give three equal bytes; CMYK files (stored inverted, as the Adobe
+// marker libjpeg writes says) give red, green, blue.
+TEST(JpegRead, GreyscaleAndCmykBecomeTwentyFourBitPictures) {
+    struct Case {
+        int components;
+        std::array<std::uint8_t, 4> stored;  // every pixel
+        std::array<std::uint8_t, 3> bgr;     // what each pixel becomes
+    };
+    const Case cases[] = {
+        {1, {200}, {200, 200, 200}},
+        {4, {255, 0, 0, 255}, {0, 0, 255}},        // no cyan ink, full magenta and yellow: red
+        {4, {255, 255, 255, 255}, {255, 255, 255}},  // no ink: white
+        {4, {255, 255, 255, 0}, {0, 0, 0}},          // full black ink
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        const Bytes jpeg =
+            EncodeJpegBytes(MakeJpegPicture(8, 8, c.components, [&c](int, int, int k) { return c.stored[k]; }));
         ScriptedShell shell;
         HDIB dib;
         CSize size;
-        EXPECT_EQ(ReadJpegStream(jpeg, dib, size), 0);
-        EXPECT_EQ(shell.Texts(), kNotThreeComponents);
-        EXPECT_TRUE(dib.IsNull());
+        ASSERT_EQ(ReadJpegStream(jpeg, dib, size), 1);
+        EXPECT_EQ(size, (CSize{8, 8}));
+        EXPECT_EQ(DibDescribe(dib.Lock()).bitCount, 24);
+        for (int x = 0; x < 8; ++x) {
+            const auto pixel = StoredPixel(dib, x, 3);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(pixel[k], c.bgr[k], 1) << x;
+            }
+        }
+        EXPECT_TRUE(shell.Texts().empty());
     }
 }
 
@@ -211,7 +231,7 @@ TEST(JpegRead, ASmallFileDeclaringAHugePictureIsRefusedBeforeDecoding) {
 TEST(JpegRead, LibjpegsOwnBuffersStayWithinTheLimit) {
     // A progressive 2000 × 2000 picture: a 12 MB block, and as much again for
     // the coefficients libjpeg keeps of the whole picture.
-    const Bytes jpeg = WithFrameSize(ColourJpeg(16, 16, 90, JpegKind::Progressive), 2000, 2000);
+    const Bytes jpeg = ColourJpeg(2000, 2000, 90, JpegKind::Progressive);
     const std::uint64_t block = DibBlockSize24(2000, 2000);
     ScriptedShell shell;
     HDIB dib;
@@ -289,6 +309,41 @@ TEST(JpegLoad, AMissingFileCannotBeOpened) {
     CSize size;
     EXPECT_EQ(LoadJpegFile(path, dib, size), 0);
     EXPECT_EQ(shell.Texts(), std::vector<std::string>{"can't open " + path + "\n"});
+}
+
+// A file that ends early or holds corrupt data is refused with a message naming
+// it and libjpeg's reason, instead of a picture filled in with grey.
+TEST(JpegLoad, DamagedFilesAreRefusedWithAMessageNamingTheFile) {
+    const Bytes whole = ColourJpeg(64, 64, 90, JpegKind::Baseline);
+    ASSERT_GT(whole.size(), 600u);
+    const auto corrupt = [&whole] {
+        Bytes bytes = whole;
+        for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 40; ++i) {
+            bytes[i] = 0xFF;  // marker bytes in the middle of the scan
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"ends early", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3))},
+        {"corrupt scan", corrupt()},
+        {"not a JPEG", Bytes{'B', 'M', 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Path("damaged.jpg");
+        WriteFileBytes(path, c.bytes);
+        ScriptedShell shell;
+        HDIB dib;
+        CSize size;
+        EXPECT_EQ(LoadJpegFile(path, dib, size), 0);
+        ASSERT_EQ(shell.Messages().size(), 1u);
+        EXPECT_EQ(shell.Messages()[0].text, "can't read " + path);
+        EXPECT_FALSE(shell.Messages()[0].reason.empty());
+    }
 }
 
 // ---- writing ------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 MessageAnswer ScriptedShell::ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) {
-    m_messages.push_back({std::string(text), buttons, icon});
+    m_messages.push_back({std::string(text), buttons, icon, {}});
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
     }
@@ -14,6 +14,10 @@ MessageAnswer ScriptedShell::ShowMessage(std::string_view text, MessageButtons b
     MessageAnswer answer = m_answers.front();
     m_answers.pop_front();
     return answer;
+}
+
+void ScriptedShell::ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) {
+    m_messages.push_back({std::string(text), MessageButtons::Ok, icon, std::string(reason)});
 }
 
 std::vector<std::string> ScriptedShell::Texts() const {

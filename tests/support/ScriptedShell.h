@@ -19,11 +19,14 @@ public:
         std::string text;
         MessageButtons buttons;
         MessageIcon icon;
+        std::string reason;  // given with ShowFailure; empty otherwise
     };
 
     ScriptedShell() : m_scope(*this) {}
 
     MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
+    // Recorded like an OK box, with its reason.
+    void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) override;
     // Runs the next dialog script; a dialog nobody scripted, or one the script
     // leaves open, fails the test and counts as cancelled.
     int RunModal(ModalDialog& dialog) override;
@@ -48,6 +51,9 @@ public:
     void EndWaitCursor() override { --m_waitDepth; }
     void RestoreWaitCursor() override { ++m_waitRestores; }
     int WaitCursorDepth() const { return m_waitDepth; }
+    // --- Progress: every percentage reported, in order.
+    void ShowProgress(int percent) override { m_progress.push_back(percent); }
+    const std::vector<int>& Progress() const { return m_progress; }
     int WaitCursorRestores() const { return m_waitRestores; }
 
     // --- Clock: each reading returns the set time, then moves it on by the step.
@@ -101,6 +107,7 @@ private:
     std::deque<MessageAnswer> m_answers;
     int m_waitDepth = 0;
     int m_waitRestores = 0;
+    std::vector<int> m_progress;
     std::int64_t m_time = 0;
     std::int64_t m_clockStep = 0;
     bool m_failRenames = false;
