@@ -1,5 +1,6 @@
 // The weightings of the Fourier operations, their application to the
 // spectrum, and the per-channel normalisation to a target average and deviation.
+#include <algorithm>
 #include <cmath>
 
 #include "fourier/FourierTransform.h"
@@ -145,7 +146,47 @@ void WeighRow(CComplex* blue, CComplex* green, CComplex* red, int uFirst, int uL
     }
 }
 
+// (De) Amplification of one channel block: |F| becomes |F|^p, computed relative
+// to the strongest result in logarithms, so that no exponent overflows or
+// underflows into NaN. The whole channel is thereby scaled by one constant,
+// which the normalisation that follows removes; a huge exponent keeps only the
+// strongest frequencies. Elements too weak to have a phase keep their value,
+// scaled by the same constant (and never above the strongest).
+void RaiseToPowerRelative(CComplex* channel, int count, int centre, double p) {
+    // The log magnitude whose power is the strongest: the largest for p ≥ 0, the smallest otherwise.
+    double reference = p >= 0 ? -HUGE_VAL : HUGE_VAL;
+    for (int i = 0; i < count; ++i) {
+        const double power = channel[i].m_re * channel[i].m_re + channel[i].m_im * channel[i].m_im;
+        if (i != centre && power > 1e-20) {
+            const double logMagnitude = 0.5 * std::log(power);
+            reference = p >= 0 ? std::max(reference, logMagnitude) : std::min(reference, logMagnitude);
+        }
+    }
+    if (!std::isfinite(reference)) {
+        return;  // nothing to weigh
+    }
+    const double referencePower = p * reference;  // may be ±∞ for huge exponents
+    for (int i = 0; i < count; ++i) {
+        const double power = channel[i].m_re * channel[i].m_re + channel[i].m_im * channel[i].m_im;
+        if (i == centre || power == 0.0) {
+            continue;
+        }
+        const double logMagnitude = 0.5 * std::log(power);
+        // p·(ln|F| − ref) ≤ 0 by the choice of ref; p·0 stays 0.
+        const double logResult = power > 1e-20 ? p * (logMagnitude - reference)
+                                               : std::min(0.0, logMagnitude - referencePower);
+        channel[i] *= std::exp(logResult) / std::sqrt(power);
+    }
+}
+
 }  // namespace
+
+void CFourierTransform::ApplyPower(CComplex* pSpectrum, double dParam) const {
+    const int centre = SpectrumIndex(0, 0, 0);
+    for (int c = 0; c < 3; ++c) {
+        RaiseToPowerRelative(pSpectrum + c * m_nPixels, m_nPixels, centre, dParam);
+    }
+}
 
 template <typename Weighting>
 void CFourierTransform::ApplyDistributionWith(CComplex* pSpectrum, double dParam, const Weighting& weighting) const {
@@ -178,7 +219,7 @@ void CFourierTransform::ApplyDistribution(CComplex* pSpectrum, double dParam, Di
     } else if (fn == DistributionConstant) {
         ApplyDistributionWith(pSpectrum, dParam, ConstantWeighting());
     } else if (fn == DistributionPower) {
-        ApplyDistributionWith(pSpectrum, dParam, PowerWeighting());
+        ApplyPower(pSpectrum, dParam);
     } else if (fn == DistributionOneFrequency) {
         ApplyDistributionWith(pSpectrum, dParam, OneFrequencyWeighting());
     } else {

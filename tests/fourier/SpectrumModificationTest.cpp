@@ -187,9 +187,9 @@ TEST(ApplyDistribution, GivesTheBitsOfEachWeightingAppliedElementByElement) {
     std::vector<CComplex> spectrum = MakeRandomSpectrum(t.spectrum.size(), 7);
     spectrum[e.SpectrumIndex(3, 2, 1)] = {1e-11, 0.0};  // too small to weigh
     spectrum[e.SpectrumIndex(-4, 0, 2)] = {0.0, 0.0};
-    const DistributionFunc weightings[] = {DistributionInvR,     DistributionInvR2, DistributionInvR3,
-                                           DistributionExp,      DistributionConstant, DistributionPower,
-                                           DistributionOneFrequency};
+    // DistributionPower is applied up to one scale per channel (AmplificationTest).
+    const DistributionFunc weightings[] = {DistributionInvR, DistributionInvR2,    DistributionInvR3,
+                                           DistributionExp,  DistributionConstant, DistributionOneFrequency};
     for (std::size_t i = 0; i < std::size(weightings); ++i) {
         const DistributionFunc fn = weightings[i];
         for (double p : {0.0, 0.37, 2.0, 1000.0}) {
