@@ -30,19 +30,18 @@ void SetOperation(OperationSettings& settings, int operation, const std::optiona
     }
 }
 
+// "1280x960" with `by` between width and height.
+std::string SizeText(CSize size, const char* by) {
+    return std::to_string(size.cx) + by + std::to_string(size.cy);
+}
+
 // "1280x960, 1200x900, …" from the size rule's last candidate list.
 std::string CandidateList() {
     std::string list;
     for (int i = 0; i < g_nSizeCandidates; ++i) {
-        list += (i ? ", " : "") + std::to_string(g_SizeCandidates[i].cx) + "x" + std::to_string(g_SizeCandidates[i].cy);
+        list += (i ? ", " : "") + SizeText(g_SizeCandidates[i], "x");
     }
     return list;
-}
-
-std::optional<std::filesystem::file_time_type> WriteTime(const std::string& path) {
-    std::error_code error;
-    auto time = std::filesystem::last_write_time(path, error);
-    return error ? std::nullopt : std::optional(time);
 }
 
 class CommandRunner {
@@ -97,45 +96,52 @@ private:
             return kExitFailed;
         }
         m_shell.SetTask(wantsFourier ? "rebuilding the picture" : "opening the picture");
-        const int reportsBefore = m_shell.ReportCount();
-        const bool opened = m_doc->OnOpenDocument(path);
+        if (wantsFourier && !std::filesystem::exists(path)) {
+            m_shell.Report(path + ": no such file");
+            return kExitFailed;
+        }
+        const Outcome opened = m_doc->OpenDocument(path);
         if (m_shell.SizeRejected()) {
-            m_shell.Report("--size " + std::to_string(m_options.size->cx) + "x" + std::to_string(m_options.size->cy) +
+            m_shell.Report("--size " + SizeText(*m_options.size, "x") +
                            " is not offered for this picture; choose one of " + CandidateList());
             return kExitUsage;
         }
-        if (!opened) {
-            if (m_shell.ReportCount() == reportsBefore) {  // the Fourier file reader fails silently
-                m_shell.Report(path + (std::filesystem::exists(path) ? ": not a Fourier file this program wrote"
-                                                                     : ": no such file"));
-            }
-            return kExitFailed;
+        if (const int status = Finish(opened); status != kExitOk) {
+            return status;
         }
-        if (!m_doc->m_hDIB) {
-            m_shell.Report(path + ": the picture has no size the transform can use");
-            return kExitFailed;
+        const CSize used = m_doc->GetPictureSize();
+        if (m_options.size && !m_shell.SizeAsked()) {
+            m_shell.Report("--size is not needed: this picture has one accepted size and is used at " +
+                           SizeText(used, "x"));
+            return kExitUsage;
+        }
+        if (const CSize read = m_doc->GetSizeBeforeCut(); read != used) {
+            m_shell.Report(path + ": cut from " + SizeText(read, " \u00d7 ") + " to " + SizeText(used, " \u00d7 "));
         }
         return kExitOk;
     }
 
+    // The exit status of an outcome, after telling what the core has not told.
+    int Finish(const Outcome& outcome) {
+        if (outcome.NeedsTelling()) {
+            m_shell.Report(outcome.Reason());
+        }
+        return outcome ? kExitOk : kExitFailed;
+    }
+
     // Runs the document's stored operation behind the wait cursor.
-    void RunStored(const char* task) {
+    Outcome RunStored(const char* task) {
         m_shell.SetTask(task);
         WaitCursor wait;
-        m_doc->RunOperation(RUN_STORED);
+        return m_doc->RunOperation(RUN_STORED);
     }
 
     int Transform() {
-        const std::string& ft = m_doc->m_strFourierPath;
-        const auto before = WriteTime(ft);
         SetOperation(m_doc->m_OpSettings, 0, std::nullopt);
-        RunStored("computing the transform");
-        const auto after = WriteTime(ft);
-        if (!after || after == before) {
-            m_shell.Report(ft + ": the Fourier file could not be written");
-            return kExitFailed;
+        if (const int status = Finish(RunStored("computing the transform")); status != kExitOk) {
+            return status;
         }
-        std::fprintf(m_out, "%s\n%s\n", ft.c_str(), m_doc->m_OpSettings.strTimeFourier.c_str());
+        std::fprintf(m_out, "%s\n%s\n", m_doc->m_strFourierPath.c_str(), m_doc->m_OpSettings.strTimeFourier.c_str());
         return kExitOk;
     }
 
@@ -153,21 +159,20 @@ private:
             g_nFrequencyY = y;
         }
         SetOperation(m_doc->m_OpSettings, m_options.operation, m_options.param);
-        RunStored("running the operation");
-        if (difference) {
-            m_doc->RunOperation(RUN_DIFFERENCE);
-        } else {
-            ApplyColors();
+        if (const int status = Finish(RunStored("running the operation")); status != kExitOk) {
+            return status;
+        }
+        const Outcome changed = difference ? m_doc->RunOperation(RUN_DIFFERENCE) : ApplyColors();
+        if (const int status = Finish(changed); status != kExitOk) {
+            return status;
         }
         return WriteResult();
     }
 
     int Rebuild() {
-        // The rebuild time is written only when the file could be read back.
-        if (m_doc->m_OpSettings.strTimeAmplification == OperationSettings().strTimeAmplification) {
-            return kExitFailed;
+        if (const int status = Finish(ApplyColors()); status != kExitOk) {
+            return status;
         }
-        ApplyColors();
         return WriteResult();
     }
 
@@ -182,15 +187,10 @@ private:
         }
         m_doc->m_nOutputFormat = m_options.bitmapFormat ? 1 : 0;
         m_shell.SetTask("running the queue");
-        m_doc->ExecuteQueue(m_options.bitmapFormat);
         int status = kExitOk;
-        for (const OperationSettings& slot : m_doc->m_Queue) {
-            if (slot.strSuffix.empty()) {
-                continue;
-            }
-            const std::string path = m_doc->m_strBaseName + slot.strSuffix + m_doc->m_szExtension;
-            if (std::filesystem::exists(path)) {
-                std::fprintf(m_out, "%s\n", path.c_str());
+        for (const QueueSlotOutcome& slot : m_doc->ExecuteQueue(m_options.bitmapFormat)) {
+            if (Finish(slot.outcome) == kExitOk) {
+                std::fprintf(m_out, "%s\n", slot.path.c_str());
             } else {
                 status = kExitFailed;
             }
@@ -207,7 +207,7 @@ private:
     }
 
     // Applies the --color settings to the Result, if any were given.
-    void ApplyColors() {
+    Outcome ApplyColors() {
         int* fields[] = {&m_doc->m_ColorSettings.nAverageBlue,  &m_doc->m_ColorSettings.nVariationBlue,
                          &m_doc->m_ColorSettings.nAverageGreen, &m_doc->m_ColorSettings.nVariationGreen,
                          &m_doc->m_ColorSettings.nAverageRed,   &m_doc->m_ColorSettings.nVariationRed,
@@ -220,9 +220,7 @@ private:
                 any = true;
             }
         }
-        if (any) {
-            m_doc->RunOperation(RUN_COLOR);
-        }
+        return any ? m_doc->RunOperation(RUN_COLOR) : Outcome::Done();
     }
 
     // Writes the Result, or the spectrum in memory for a .ft path.
@@ -236,7 +234,7 @@ private:
                 m_shell.Report(path + ": the Fourier file could not be written");
             }
         } else {
-            written = m_doc->SavePicture(path);  // the writers say why they fail
+            written = Finish(m_doc->SavePicture(path)) == kExitOk;
         }
         if (!written) {
             return kExitFailed;

@@ -13,6 +13,8 @@ namespace {
 constexpr std::array<const char*, 8> kOperationNames = {"fourier", "inv-r",    "inv-r2", "inv-r3",
                                                         "exp",     "constant", "power",  "one-frequency"};
 
+// The operation that keeps one frequency (--frequency).
+constexpr int kOneFrequency = 7;
 // Longest queue suffix, as in the queue dialog.
 constexpr std::size_t kMaxSuffix = 5;
 // Slots of a document's queue.
@@ -272,8 +274,17 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
 
     std::vector<std::string> positional;
     bool formatGiven = false;
+    bool optionsEnded = false;  // after "--" every argument is a name
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (optionsEnded) {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 return false;
@@ -302,6 +313,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                     return Fail("--frequency takes X,Y as two integers, not '" + v + "'");
                 }
             } else if (arg == "--out") {
+                if (!v.empty() && v[0] == '-') {  // most likely an option taken for the name
+                    return Fail("--out takes a file name, not '" + v + "' (write ./" + v + " for such a name)");
+                }
                 options.out = v;
             } else if (arg == "--size") {
                 options.size = ParseSize(v);
@@ -322,8 +336,8 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                     }
                 }
             }
-        } else if (arg.size() > 1 && arg[0] == '-' && !ParseDouble(arg)) {
-            return Fail("unknown option '" + arg + "'");
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Fail("unknown option '" + arg + "' (a name that starts with '-' goes after --)");
         } else {
             positional.push_back(arg);
         }
@@ -343,6 +357,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
         options.operation = *operation;
         if (std::string error = CheckParam(options.operation, options.param); !error.empty()) {
             return Fail(error);
+        }
+        if (options.frequency && options.operation != kOneFrequency) {
+            return Fail("--frequency goes with the one-frequency operation only");
         }
     } else if (options.param || options.frequency) {
         return Fail("--param and --frequency go with apply and difference");
@@ -380,12 +397,13 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
     return "usage: ondulix-cli transform PICTURE\n"
-           "       ondulix-cli apply PICTURE OPERATION [--param P] [--frequency X,Y] --out PATH\n"
-           "       ondulix-cli difference PICTURE OPERATION [--param P] [--frequency X,Y] --out PATH\n"
+           "       ondulix-cli apply PICTURE OPERATION [--param P | --frequency X,Y] --out PATH\n"
+           "       ondulix-cli difference PICTURE OPERATION [--param P | --frequency X,Y] --out PATH\n"
            "       ondulix-cli rebuild FOURIER_FILE --out PATH\n"
            "       ondulix-cli queue PICTURE [--format jpg|bmp] SUFFIX=OPERATION[:PARAM]...\n"
            "       ondulix-cli stats PICTURE\n"
            "       ondulix-cli --help | --version\n"
+           "a file name that starts with '-' goes after --\n"
            "options for every command: --size WxH  --direct  --quiet\n"
            "options for apply and rebuild: --color NAME=VALUE[,NAME=VALUE...]\n"
            "OPERATION: 0-7 or fourier, inv-r, inv-r2, inv-r3, exp, constant, power, one-frequency\n"

@@ -6,13 +6,6 @@
 #include "dialogs/ResourceIds.h"
 #include "dialogs/SizesDlg.h"
 
-namespace {
-
-// Work shorter than this shows no progress line.
-constexpr auto kProgressDelay = std::chrono::seconds(1);
-
-}  // namespace
-
 std::string CliMessageLine(std::string_view text) {
     std::string line = "ondulix-cli: ";
     for (char c : text) {
@@ -21,7 +14,8 @@ std::string CliMessageLine(std::string_view text) {
     return line;
 }
 
-CommandLineShell::CommandLineShell(std::FILE* err, bool progress) : m_err(err), m_progress(progress) {}
+CommandLineShell::CommandLineShell(std::FILE* err, bool progress, std::chrono::milliseconds delay)
+    : m_err(err), m_progress(progress), m_delay(delay) {}
 
 CommandLineShell::~CommandLineShell() {
     StopProgressTimer();
@@ -35,7 +29,6 @@ void CommandLineShell::Report(std::string_view text) {
     }
     std::fprintf(m_err, "%s\n", CliMessageLine(text).c_str());
     std::fflush(m_err);
-    ++m_reportCount;
 }
 
 MessageAnswer CommandLineShell::ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon) {
@@ -51,6 +44,15 @@ MessageAnswer CommandLineShell::ShowMessage(std::string_view text, MessageButton
     return MessageAnswer::Ok;
 }
 
+void CommandLineShell::ShowFailure(std::string_view text, std::string_view reason, MessageIcon) {
+    // Designed texts may end in a blank or a newline; the reason follows after one separator.
+    std::string line(text);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\n')) {
+        line.pop_back();
+    }
+    Report(reason.empty() ? line : line + ": " + std::string(reason));
+}
+
 void CommandLineShell::SetTask(std::string task) {
     std::lock_guard lock(m_mutex);
     m_task = std::move(task);
@@ -62,6 +64,24 @@ void CommandLineShell::BeginWaitCursor() {
     }
 }
 
+void CommandLineShell::ShowProgress(int percent) {
+    std::lock_guard lock(m_mutex);
+    m_percent = percent;
+    if (m_lineShown) {
+        WriteProgressLine();
+    }
+}
+
+void CommandLineShell::WriteProgressLine() {
+    std::fprintf(m_err, "\r\033[Kondulix-cli: %s", m_task.empty() ? "working" : m_task.c_str());
+    if (m_percent >= 0) {
+        std::fprintf(m_err, " %d%%", m_percent);
+    }
+    std::fputs(" ...", m_err);
+    std::fflush(m_err);
+    m_lineShown = true;
+}
+
 void CommandLineShell::EndWaitCursor() {
     if (m_waitDepth > 0 && --m_waitDepth == 0) {
         StopProgressTimer();
@@ -71,12 +91,11 @@ void CommandLineShell::EndWaitCursor() {
 void CommandLineShell::StartProgressTimer() {
     StopProgressTimer();
     m_stop = false;
+    m_percent = -1;
     m_timer = std::thread([this] {
         std::unique_lock lock(m_mutex);
-        if (!m_wake.wait_for(lock, kProgressDelay, [this] { return m_stop; })) {
-            std::fprintf(m_err, "ondulix-cli: %s ...", m_task.empty() ? "working" : m_task.c_str());
-            std::fflush(m_err);
-            m_lineShown = true;
+        if (!m_wake.wait_for(lock, m_delay, [this] { return m_stop; })) {
+            WriteProgressLine();
         }
     });
 }
@@ -103,6 +122,7 @@ int CommandLineShell::RunModal(ModalDialog& dialog) {
     dialog.Begin(controls);
     int button = IDCANCEL;
     if (dialog.TemplateId() == IDD_SIZES) {
+        m_sizeAsked = true;
         button = IDOK;  // without --size: OK with no line, which keeps the largest
         if (m_sizeAnswer) {
             const std::string wanted = SizeLine(*m_sizeAnswer);

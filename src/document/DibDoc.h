@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/Settings.h"
 #include "fourier/FourierTransform.h"
@@ -12,6 +13,7 @@
 #include "picture/Dib.h"
 #include "platform/Document.h"
 #include "platform/MemoryBlock.h"
+#include "platform/Outcome.h"
 #include "platform/Types.h"
 
 // Number of stored operations a document's queue holds.
@@ -34,6 +36,12 @@ enum RunCode : int {
 
 // File kinds by the last three characters of a path.
 enum FileKind : int { FILE_OTHER = -1, FILE_NONE = 0, FILE_BMP = 1, FILE_FOURIER = 2, FILE_JPEG = 3 };
+
+// What became of one used queue slot: the file its Result was to be saved to, and how it went.
+struct QueueSlotOutcome {
+    std::string path;
+    Outcome outcome;
+};
 
 // Serial number source of documents.
 extern int g_nDocumentCount;
@@ -64,9 +72,16 @@ public:
     // Only the base class's work: a document without picture.
     bool OnNewDocument() override;
     // Opens a picture file or a Fourier file; false for an unknown kind or a failed load.
+    // A picture that was read but has no usable size still opens, as an empty document.
     bool OnOpenDocument(const std::string& path) override;
     // Saves the Result (or the spectrum) and makes the Fourier file follow the new name.
     bool OnSaveDocument(const std::string& path) override;
+
+    // OnOpenDocument with what became of it: Done only when the document holds a
+    // picture ready for the transform; Cancelled when the user cancelled the sizes dialog.
+    Outcome OpenDocument(const std::string& path);
+    // OnSaveDocument with what became of it.
+    Outcome SaveDocument(const std::string& path);
 
     // --- Commands -------------------------------------------------------------------------
 
@@ -98,8 +113,9 @@ public:
     // Sorts the slots with CompareQueueEntries, gathering the used ones in front.
     void SortQueue();
     // Runs every used slot in suffix order and saves each Result as base name + suffix
-    // + ".bmp" (bBitmap) or ".jpg".
-    void ExecuteQueue(bool bBitmap);
+    // + ".bmp" (bBitmap) or ".jpg"; one outcome per used slot, in the order run. A slot
+    // whose operation fails still saves the Result as it is, and counts as failed.
+    std::vector<QueueSlotOutcome> ExecuteQueue(bool bBitmap);
 
     // --- Services -------------------------------------------------------------------------
 
@@ -107,22 +123,25 @@ public:
     HDIB& GetResultDib() { return m_hDIB; }
     // The picture size in pixels.
     CSize GetPictureSize() const { return m_sizePicture; }
+    // The size of the last picture prepared, as it came before it was cut to an accepted size.
+    CSize GetSizeBeforeCut() const { return m_sizeBeforeCut; }
     // The document holds no palette.
     const void* GetPalette() const { return nullptr; }
     // Replaces the Result; the caller then calls PrepareNewPicture.
     void ReplaceResultDib(HDIB dib);
-    // Makes a newly stored Result ready for the transform.
-    void PrepareNewPicture(bool bNewOriginal);
+    // Makes a newly stored Result ready for the transform; the Result is null
+    // afterwards unless Done (Cancelled: the user cancelled the sizes dialog).
+    Outcome PrepareNewPicture(bool bNewOriginal);
     // Both pictures 24-bit and of one size; says why not otherwise.
     bool CheckSameSize24(const HDIB& a, const HDIB& b) const;
     // Writes the Result (bitmap, JPEG) or the spectrum (Fourier file) by the path's kind.
-    bool SavePicture(const std::string& path);
+    Outcome SavePicture(const std::string& path);
     // ".jpg" for kind 3, ".bmp" for any other; a case variant already set stays.
     void SetExtension(int nKind);
     // Spectrum, double picture and flag buffers for w × h; reuses them when large enough.
     bool AllocateBuffers(int nWidth, int nHeight);
-    // Runs one operation code (see RunCode).
-    void RunOperation(int nCode);
+    // Runs one operation code (see RunCode) and says whether it did what was asked.
+    Outcome RunOperation(int nCode);
     // Shows the state of a freshly allocated, locked and freed block.
     void TestGlobalHandles() const;
 
@@ -161,8 +180,8 @@ private:
     };
 
     // Opening, by kind.
-    bool OpenPictureFile(const std::string& path, int nKind);
-    bool OpenFourierFile(const std::string& path);
+    Outcome OpenPictureFile(const std::string& path, int nKind);
+    Outcome OpenFourierFile(const std::string& path);
     // The names that follow from a path: base name, path name, Fourier path.
     void SetNamesFrom(const std::string& path);
     // The extension takes the case `path` ends with when it is the same extension.
@@ -179,12 +198,12 @@ private:
     static SizeChoice AskPictureSize(std::span<const CSize> candidates);
 
     // The branches of RunOperation.
-    void RunFourierOperation(int nCode, const Buffers& b);
-    void RunFromFourierFile(const Buffers& b);
-    void RunColor(const Buffers& b);
-    void RunDifference(const Buffers& b);
-    void RunOriginalToResult(const Buffers& b);
-    void RunTimingTest();
+    Outcome RunFourierOperation(int nCode, const Buffers& b);
+    Outcome RunFromFourierFile(const Buffers& b);
+    Outcome RunColor(const Buffers& b);
+    Outcome RunDifference(const Buffers& b);
+    Outcome RunOriginalToResult(const Buffers& b);
+    Outcome RunTimingTest();
     // Shows the Fourier Operations dialog on m_OpSettings; false on Cancel.
     bool AskOperation();
     // Shows the frequency dialog; false on Cancel.
@@ -193,7 +212,9 @@ private:
     static bool AskRepetitions(int& count);
 
     // The unmodified spectrum: computed, kept, and brought back before each operation.
-    void ComputeTransform(const Buffers& b);
+    // Keeps a new transform in the Fourier file; false when the file could not be
+    // written (the transform is then kept in memory).
+    bool KeepTransform(const CComplex* pSpectrum);
     bool RestoreUnmodifiedSpectrum(CComplex* pSpectrum);
     bool KeepSpectrumCopy(const CComplex* pSpectrum);
     bool WriteUnmodifiedSpectrum(const std::string& path);
@@ -205,4 +226,6 @@ private:
     MemoryBlock m_hUnmodifiedSpectrum;  // copy of the unmodified spectrum when the file cannot serve
     bool m_bFourierFileHoldsTransform = false;  // the file at m_strFourierPath holds the unmodified spectrum
     bool m_bSpectrumModified = false;   // the spectrum buffer holds a weighted spectrum
+    bool m_bPictureRead = false;        // the last opening read its file (even if no picture came of it)
+    CSize m_sizeBeforeCut;              // the last prepared picture's size before CropPicture
 };

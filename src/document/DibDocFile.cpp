@@ -130,81 +130,95 @@ HDIB CreateGreyPicture(int width, int height) {
 }
 
 bool CDibDoc::OnOpenDocument(const std::string& path) {
+    const Outcome outcome = OpenDocument(path);
+    // As designed, a picture that was read but could not be prepared opens as an empty document.
+    return outcome.IsDone() || m_bPictureRead;
+}
+
+Outcome CDibDoc::OpenDocument(const std::string& path) {
+    m_bPictureRead = false;
     std::string file = AbsolutePath(path);
     int kind = GetFileKind(file);
     if (kind < FILE_BMP) {
         file = AbsolutePath(CurrentShell().CommandLine());
         kind = GetFileKind(file);
         if (kind < FILE_BMP) {
-            return false;
+            return Outcome::FailedUntold(AbsolutePath(path) + ": not a picture (.jpg, .bmp) or Fourier file (.ft)");
         }
     }
     if (file.size() > kMaxPathLength) {
         ShowMessage(kPathTooLong);
-        return false;
+        return Outcome::Failed("the path is too long");
     }
     WaitCursor wait;
-    const bool opened = kind == FILE_FOURIER ? OpenFourierFile(file) : OpenPictureFile(file, kind);
-    if (!opened) {
-        return false;
+    Outcome opened = kind == FILE_FOURIER ? OpenFourierFile(file) : OpenPictureFile(file, kind);
+    if (opened.IsFailed() && !m_bPictureRead) {
+        return opened;
     }
     SetModifiedFlag(false);
-    return true;
+    return opened;
 }
 
-bool CDibDoc::OpenPictureFile(const std::string& path, int nKind) {
+Outcome CDibDoc::OpenPictureFile(const std::string& path, int nKind) {
     // A failed load leaves the document's pictures as they were.
     HDIB dib;
     CSize size;
     const int loaded = nKind == FILE_BMP ? LoadBmpFile(path, dib, size) : LoadJpegFile(path, dib, size);
     if (loaded == 0) {
-        return false;
+        return Outcome::Failed(path + ": the picture could not be read");
     }
+    m_bPictureRead = true;
     m_hDIB = std::move(dib);
     m_sizePicture = size;
     SetExtension(nKind);
     TakeExtensionCaseFrom(path);
-    PrepareNewPicture(true);
+    const Outcome prepared = PrepareNewPicture(true);
     SetNamesFrom(path);
-    if (m_hDIB && FourierFileMatchesPicture(path)) {
+    if (!prepared) {
+        return prepared;
+    }
+    if (FourierFileMatchesPicture(path)) {
         m_OpSettings.bTransformPresent = true;
         m_OpSettings.strTimeFourier = "File Source";
         m_bFourierFileHoldsTransform = true;
     }
-    return true;
+    return Outcome::Done();
 }
 
-bool CDibDoc::OpenFourierFile(const std::string& path) {
+Outcome CDibDoc::OpenFourierFile(const std::string& path) {
     CSize half;
-    if (!CFourierTransform::ReadFourierHeader(path, half)) {
-        return false;
-    }
     // No size the engine can hold is larger; anything else is not one of our files.
-    if (half.cx < 1 || half.cy < 1 || half.cx > MAX_TABLE_SIZE / 2 || half.cy > MAX_TABLE_SIZE / 2) {
-        return false;
+    if (!CFourierTransform::ReadFourierHeader(path, half) || half.cx < 1 || half.cy < 1 ||
+        half.cx > MAX_TABLE_SIZE / 2 || half.cy > MAX_TABLE_SIZE / 2) {
+        return Outcome::FailedUntold(path + ": not a Fourier file this program wrote");
     }
+    m_bPictureRead = true;
     SetNamesFrom(path);
     // The file read is the one named, whatever its folder, dots or case.
     m_strFourierPath = path;
     const CSize size{2 * half.cx, 2 * half.cy};
     HDIB grey = CreateGreyPicture(size.cx, size.cy);
     if (!grey) {
-        return false;
+        return Outcome::FailedUntold("not enough memory for a picture of the Fourier file's size");
     }
     m_hDIB = std::move(grey);
     m_sizePicture = size;
-    PrepareNewPicture(true);
-    if (m_hDIB && AllocateBuffers(m_sizePicture.cx, m_sizePicture.cy)) {
-        m_OpSettings.bTransformPresent = true;
-        m_OpSettings.strTimeFourier = "File Source";
-        RunOperation(RUN_FROM_FOURIER_FILE);
-        m_hOriginal = DuplicateDib(m_hDIB);
-        if (!m_hOriginal) {
-            ShowMessage("Copy handle original failed");
-            return false;
-        }
+    if (const Outcome prepared = PrepareNewPicture(true); !prepared) {
+        return prepared;
     }
-    return true;
+    if (!AllocateBuffers(m_sizePicture.cx, m_sizePicture.cy)) {
+        return Outcome::Failed("not enough memory for the working buffers");
+    }
+    m_OpSettings.bTransformPresent = true;
+    m_OpSettings.strTimeFourier = "File Source";
+    const Outcome rebuilt = RunOperation(RUN_FROM_FOURIER_FILE);
+    m_hOriginal = DuplicateDib(m_hDIB);
+    if (!m_hOriginal) {
+        ShowMessage("Copy handle original failed");
+        m_bPictureRead = false;  // as designed, this opening fails
+        return Outcome::Failed("no memory for a copy of the picture");
+    }
+    return rebuilt;
 }
 
 void CDibDoc::SetNamesFrom(const std::string& path) {
@@ -233,16 +247,19 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
     return FingerprintsMatch(inFile, ofPicture, FingerprintScale());
 }
 
-void CDibDoc::PrepareNewPicture(bool bNewOriginal) {
+Outcome CDibDoc::PrepareNewPicture(bool bNewOriginal) {
     if (!ConvertResultTo24()) {
         m_hDIB.Reset();
-        return;
+        return Outcome::FailedUntold("the picture cannot be made true colour");
     }
+    m_sizeBeforeCut = m_sizePicture;
     CSize keep;
     const int tableSize = ChooseTransformSize(m_sizePicture.cx, m_sizePicture.cy, keep, AskPictureSize);
     if (tableSize == 0) {
         m_hDIB.Reset();
-        return;
+        // With several candidates the sizes dialog was shown, and the user cancelled it.
+        return g_nSizeCandidates > 1 ? Outcome::Cancelled()
+                                     : Outcome::FailedUntold("the picture has no size the transform can use");
     }
     CropPicture(keep.cx, keep.cy);
     m_Fourier.Setup(m_sizePicture.cx, m_sizePicture.cy, m_sizeBits.cx, m_sizeBits.cy, tableSize);
@@ -257,7 +274,7 @@ void CDibDoc::PrepareNewPicture(bool bNewOriginal) {
             ShowMessage("Copy handle original failed");
         }
     }
-    RunOperation(RUN_RESULT_TO_DOUBLE);
+    return RunOperation(RUN_RESULT_TO_DOUBLE);
 }
 
 // Reads the Result's header into the members and, unless it is a plain 24-bit
@@ -299,15 +316,19 @@ void CDibDoc::CropPicture(int nWidth, int nHeight) {
 }
 
 bool CDibDoc::OnSaveDocument(const std::string& path) {
+    return SaveDocument(path).IsDone();
+}
+
+Outcome CDibDoc::SaveDocument(const std::string& path) {
     const std::string file = AbsolutePath(path);
     if (file.size() > kMaxPathLength) {
         ShowMessage(kPathTooLong);
-        return false;
+        return Outcome::Failed("the path is too long");
     }
     SetExtension(GetFileKind(file));
     TakeExtensionCaseFrom(file);
-    if (!SavePicture(file)) {
-        return false;
+    if (Outcome saved = SavePicture(file); !saved) {
+        return saved;
     }
     const std::string oldFourierPath = m_strFourierPath;
     m_strBaseName = GetBaseName(file);
@@ -324,25 +345,32 @@ bool CDibDoc::OnSaveDocument(const std::string& path) {
     }
     shell.SetCurrentDirectory(GetDirectory(file));
     SetModifiedFlag(false);
-    return true;
+    return Outcome::Done();
 }
 
-bool CDibDoc::SavePicture(const std::string& path) {
+Outcome CDibDoc::SavePicture(const std::string& path) {
+    const Outcome notWritten = Outcome::Failed(path + ": the file could not be written");
     switch (GetFileKind(path)) {
-        case FILE_BMP: return m_hDIB && SaveBmpFile(path, m_hDIB, 0) != 0;
-        case FILE_JPEG: return m_hDIB && SaveJpegFile(path, m_hDIB, 90) != 0;
+        // The bitmap writer says when there is no picture; the JPEG writer is silent about it.
+        case FILE_BMP: return SaveBmpFile(path, m_hDIB, 0) != 0 ? Outcome::Done() : notWritten;
+        case FILE_JPEG:
+            if (!m_hDIB) {
+                return Outcome::FailedUntold(path + ": the document holds no picture");
+            }
+            return SaveJpegFile(path, m_hDIB, 90) != 0 ? Outcome::Done() : notWritten;
         case FILE_FOURIER: {
             const auto* spectrum = reinterpret_cast<const CComplex*>(m_hSpectrum.Lock());
             if (spectrum == nullptr) {
                 ShowMessage("Internal error\nFt data could not be allocated.");
-                return false;
+                return Outcome::Failed("the document holds no spectrum");
             }
             KeepUnmodifiedSpectrumBeforeOverwrite();
             const bool written = m_Fourier.WriteFourier(m_strFourierPath, spectrum);
             m_bFourierFileHoldsTransform = written && m_OpSettings.bTransformPresent && !m_bSpectrumModified;
-            return written;
+            return written ? Outcome::Done()
+                           : Outcome::FailedUntold(m_strFourierPath + ": the Fourier file could not be written");
         }
-        default: return false;
+        default: return Outcome::FailedUntold(path + ": the program writes .bmp, .jpg and .ft files only");
     }
 }
 

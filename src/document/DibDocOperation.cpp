@@ -36,83 +36,88 @@ constexpr int kTimingDefaultCount = 10000;
 
 }  // namespace
 
-void CDibDoc::RunOperation(int nCode) {
+Outcome CDibDoc::RunOperation(int nCode) {
     if (nCode >= 'a' && nCode <= 'z') {
         nCode = std::toupper(nCode);
     }
     if (m_nBitCount < 24) {
         ShowNumbersMessage("Number of colors should be true color\n This file has ", m_nBitCount, 0);
-        return;
+        return Outcome::Failed("the picture is not true colour");
     }
     if (m_hDIB.IsNull()) {
-        return;
+        return Outcome::FailedUntold("the document holds no picture");
     }
     if (!AllocateBuffers(m_sizePicture.cx, m_sizePicture.cy)) {
         ShowMessage("no mem for Fourier");
-        return;
+        return Outcome::Failed("not enough memory for the working buffers");
     }
     const Buffers b{DibPixels(m_hDIB.Lock(), 0), reinterpret_cast<CComplex*>(m_hSpectrum.Lock()),
                     reinterpret_cast<double*>(m_hDoublePict.Lock()), m_hFlags.Lock()};
     if (b.bits == nullptr || b.spectrum == nullptr || b.picture == nullptr || b.flags == nullptr) {
-        return;
+        return Outcome::FailedUntold("a working buffer cannot be used");
     }
     switch (nCode) {
         case RUN_RESULT_TO_DOUBLE:
             m_Fourier.FromPicture(b.bits, b.picture);
             m_Fourier.ToPicture(b.bits, b.picture);
-            break;
-        case RUN_ORIGINAL_TO_RESULT: RunOriginalToResult(b); break;
-        case RUN_COLOR: RunColor(b); break;
-        case RUN_DIFFERENCE: RunDifference(b); break;
-        case RUN_TIMING_TEST: RunTimingTest(); break;
+            return Outcome::Done();
+        case RUN_ORIGINAL_TO_RESULT: return RunOriginalToResult(b);
+        case RUN_COLOR: return RunColor(b);
+        case RUN_DIFFERENCE: return RunDifference(b);
+        case RUN_TIMING_TEST: return RunTimingTest();
         case RUN_WITH_DIALOG:
-        case RUN_STORED: RunFourierOperation(nCode, b); break;
-        case RUN_FROM_FOURIER_FILE: RunFromFourierFile(b); break;
-        default: break;
+        case RUN_STORED: return RunFourierOperation(nCode, b);
+        case RUN_FROM_FOURIER_FILE: return RunFromFourierFile(b);
+        default: return Outcome::FailedUntold("no operation has the code " + std::to_string(nCode));
     }
 }
 
-void CDibDoc::RunOriginalToResult(const Buffers& b) {
+Outcome CDibDoc::RunOriginalToResult(const Buffers& b) {
     const std::uint8_t* original = OriginalPixels();
     if (original == nullptr) {
-        return;
+        return Outcome::FailedUntold("the document has no Original of the Result's size");
     }
     m_Fourier.FromPicture(original, b.picture);
     m_Fourier.ToPicture(b.bits, b.picture);
+    return Outcome::Done();
 }
 
-void CDibDoc::RunColor(const Buffers& b) {
+Outcome CDibDoc::RunColor(const Buffers& b) {
     if (m_hOriginal.IsNull()) {
         ShowMessage("m_hOriginal ==NULL");
-        return;
+        return Outcome::Failed("the document has no Original");
     }
     const std::uint8_t* original = OriginalPixels();
     if (original == nullptr) {
         ShowMessage("pDIB or pOriginal = NULL");
-        return;
+        return Outcome::Failed("the Original does not match the Result");
     }
     const ColorSettings& s = m_ColorSettings;
     const int averages[3] = {s.nAverageBlue, s.nAverageGreen, s.nAverageRed};
     const int variations[3] = {s.nVariationBlue, s.nVariationGreen, s.nVariationRed};
     for (int c = 0; c < 3; ++c) {
-        m_Fourier.AdjustChannel(original, b.picture, b.bits, s.nResultPercent, (averages[c] + s.nLight) * 2.55,
-                                variations[c] * s.nContrast * 0.0001, s.nGamma, c);
+        // In double: the settings may be any integers, and their sums and products overflow int.
+        const double light = (static_cast<double>(averages[c]) + s.nLight) * 2.55;
+        const double contrast = static_cast<double>(variations[c]) * s.nContrast * 0.0001;
+        m_Fourier.AdjustChannel(original, b.picture, b.bits, s.nResultPercent, light, contrast, s.nGamma, c);
     }
+    return Outcome::Done();
 }
 
-void CDibDoc::RunDifference(const Buffers& b) {
+Outcome CDibDoc::RunDifference(const Buffers& b) {
     const std::uint8_t* original = OriginalPixels();
     if (original == nullptr) {
         ShowMessage("pDIB or pOriginal = NULL");
-        return;
+        return Outcome::Failed("the document has no Original of the Result's size");
     }
     m_Fourier.DifferencePicture(original, b.picture, b.bits, 20.0);
+    return Outcome::Done();
 }
 
-void CDibDoc::RunTimingTest() {
+Outcome CDibDoc::RunTimingTest() {
     int count = kTimingDefaultCount;
     if (!AskRepetitions(count)) {
-        return;
+        return Outcome::Cancelled();
     }
     Shell& shell = CurrentShell();
     volatile int sink = 0;
@@ -135,31 +140,38 @@ void CDibDoc::RunTimingTest() {
     }
     ShowMessage(FormatElapsed(shell.CurrentTime() - start));
     static_cast<void>(sink);
+    return Outcome::Done();
 }
 
-void CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
+Outcome CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
     if (nCode == RUN_WITH_DIALOG) {
         const bool accepted = AskOperation();
         CurrentShell().RestoreWaitCursor();
         if (!accepted) {
-            return;
+            return Outcome::Cancelled();
         }
     }
     m_ColorSettings.nResultPercent = 100;
     Shell& shell = CurrentShell();
     const int op = m_OpSettings.nOperation;
+    bool fileWritten = true;
     if (op == 0 || !m_OpSettings.bTransformPresent) {
         const std::int64_t start = shell.CurrentTime();
-        ComputeTransform(b);
-        m_OpSettings.strTimeFourier = FormatElapsed(shell.CurrentTime() - start);
+        m_Fourier.Forward(b.bits, b.spectrum, b.flags);
+        // The time is the transform's own; writing the file is not part of it.
+        const std::int64_t elapsed = shell.CurrentTime() - start;
+        fileWritten = KeepTransform(b.spectrum);
+        m_OpSettings.strTimeFourier = FormatElapsed(elapsed);
     }
     if (op < 1 || op > 7) {
-        return;
+        // Operation 0 is there to make the Fourier file; later operations manage without it.
+        return fileWritten ? Outcome::Done()
+                           : Outcome::FailedUntold(m_strFourierPath + ": the Fourier file could not be written");
     }
     const std::int64_t start = shell.CurrentTime();
     if (!RestoreUnmodifiedSpectrum(b.spectrum)) {
         ShowMessage("Read Fourier error");
-        return;
+        return Outcome::Failed("the unmodified spectrum could not be read back");
     }
     const OperationKind kind = KindOf(op);
     m_bSpectrumModified = true;
@@ -172,14 +184,15 @@ void CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
     if (kind.time != nullptr) {
         m_OpSettings.*kind.time = FormatElapsed(shell.CurrentTime() - start);
     }
+    return Outcome::Done();
 }
 
-void CDibDoc::RunFromFourierFile(const Buffers& b) {
+Outcome CDibDoc::RunFromFourierFile(const Buffers& b) {
     Shell& shell = CurrentShell();
     const std::int64_t start = shell.CurrentTime();
     if (!m_Fourier.ReadFourier(m_strFourierPath, b.spectrum)) {
         ShowMessage("Read Fourier error");
-        return;
+        return Outcome::Failed(m_strFourierPath + ": the Fourier file could not be read");
     }
     m_bSpectrumModified = false;
     m_bFourierFileHoldsTransform = true;
@@ -189,19 +202,20 @@ void CDibDoc::RunFromFourierFile(const Buffers& b) {
     m_Fourier.ToPicture(b.bits, b.picture);
     m_Fourier.ComputeStatistics(b.bits);
     m_OpSettings.strTimeAmplification = FormatElapsed(shell.CurrentTime() - start);
+    return Outcome::Done();
 }
 
-// The forward transform, kept in the Fourier file; in memory as well when the file cannot hold it.
-void CDibDoc::ComputeTransform(const Buffers& b) {
-    m_Fourier.Forward(b.bits, b.spectrum, b.flags);
+// The new transform, kept in the Fourier file; in memory as well when the file cannot hold it.
+bool CDibDoc::KeepTransform(const CComplex* pSpectrum) {
     m_OpSettings.bTransformPresent = true;
     m_bSpectrumModified = false;
     m_hUnmodifiedSpectrum.Reset();
-    m_bFourierFileHoldsTransform = m_Fourier.WriteFourier(m_strFourierPath, b.spectrum);
+    m_bFourierFileHoldsTransform = m_Fourier.WriteFourier(m_strFourierPath, pSpectrum);
     if (!m_bFourierFileHoldsTransform) {
         // Whatever the file holds now is not this transform: operations start from memory.
-        KeepSpectrumCopy(b.spectrum);
+        KeepSpectrumCopy(pSpectrum);
     }
+    return m_bFourierFileHoldsTransform;
 }
 
 bool CDibDoc::KeepSpectrumCopy(const CComplex* pSpectrum) {

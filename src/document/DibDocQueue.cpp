@@ -46,7 +46,8 @@ void CDibDoc::SortQueue() {
     });
 }
 
-void CDibDoc::ExecuteQueue(bool bBitmap) {
+std::vector<QueueSlotOutcome> CDibDoc::ExecuteQueue(bool bBitmap) {
+    std::vector<QueueSlotOutcome> outcomes;
     SortQueue();
     bool bTransformPresent = m_OpSettings.bTransformPresent;
     SetExtension(bBitmap ? FILE_BMP : FILE_JPEG);
@@ -59,11 +60,15 @@ void CDibDoc::ExecuteQueue(bool bBitmap) {
         m_OpSettings = slot;
         // The slot carries a stale flag; the document knows whether its transform exists.
         m_OpSettings.bTransformPresent = bTransformPresent;
-        RunOperation(RUN_STORED);
+        const Outcome ran = RunOperation(RUN_STORED);
         bTransformPresent = bTransformPresent || m_OpSettings.bTransformPresent;
-        SavePicture(m_strBaseName + slot.strSuffix + m_szExtension);
+        const std::string path = m_strBaseName + slot.strSuffix + m_szExtension;
+        // The Result is saved as designed, but a slot whose operation failed has not done its work.
+        Outcome saved = SavePicture(path);
+        outcomes.push_back({path, saved && !ran ? ran : std::move(saved)});
     }
     UpdateAllViews();
+    return outcomes;
 }
 
 void CDibDoc::OnFourierQueue() {

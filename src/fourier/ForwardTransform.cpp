@@ -5,6 +5,7 @@
 
 #include "fourier/FastTransform.h"
 #include "fourier/FourierTransform.h"
+#include "platform/Shell.h"
 
 void CFourierTransform::Forward(const std::uint8_t* pBits, CComplex* pSpectrum, std::uint8_t* pFlags) {
     if (m_transformMethod == TransformMethod::Fast) {
@@ -18,6 +19,7 @@ void CFourierTransform::Forward(const std::uint8_t* pBits, CComplex* pSpectrum, 
 }
 
 void CFourierTransform::ForwardDirect(const std::uint8_t* pBits, CComplex* pSpectrum, std::uint8_t* pFlags) {
+    ProgressCounter progress(3LL * m_sizePicture.cy);  // the direct sums can take minutes
     for (int c = 0; c < 3; ++c) {
         ClearFlags(pFlags, 0);
         // Outward from (0, 0): most frequencies are then multiples of earlier ones.
@@ -31,6 +33,7 @@ void CFourierTransform::ForwardDirect(const std::uint8_t* pBits, CComplex* pSpec
                     TransformFrequency(pBits, pSpectrum, pFlags, c, u, v);
                 }
             }
+            progress.StepDone();
         }
     }
     ShiftToCentre(pSpectrum);

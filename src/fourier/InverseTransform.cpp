@@ -3,6 +3,7 @@
 // a whole multiple of its offset from the centre taken from the same buckets.
 #include "fourier/FastTransform.h"
 #include "fourier/FourierTransform.h"
+#include "platform/Shell.h"
 
 void CFourierTransform::Inverse(double* pPicture, const CComplex* pSpectrum, std::uint8_t* pFlags) {
     if (m_transformMethod == TransformMethod::Fast) {
@@ -18,6 +19,7 @@ void CFourierTransform::Inverse(double* pPicture, const CComplex* pSpectrum, std
 void CFourierTransform::InverseDirect(double* pPicture, const CComplex* pSpectrum, std::uint8_t* pFlags) {
     const int hw = m_sizeHalf.cx;
     const int hh = m_sizeHalf.cy;
+    ProgressCounter progress(3LL * m_sizePicture.cy);
     for (int c = 0; c < 3; ++c) {
         ClearFlags(pFlags, 0);
         const CComplex* channel = pSpectrum + static_cast<std::size_t>(c) * m_nPixels;
@@ -32,6 +34,7 @@ void CFourierTransform::InverseDirect(double* pPicture, const CComplex* pSpectru
                     SynthesisePixel(pPicture, channel, pFlags, x, y, c);
                 }
             }
+            progress.StepDone();
         }
     }
 }

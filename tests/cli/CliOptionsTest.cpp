@@ -36,13 +36,13 @@ TEST(CliOptions, OperationsByNameOrNumber) {
 }
 
 TEST(CliOptions, FullCommandsParse) {
-    CliOptions apply = Parse("apply /p/cat.jpg inv-r2 --param 3.5 --frequency 2,-1 --out /p/o.bmp --size 640x480 "
+    CliOptions apply = Parse("apply /p/cat.jpg inv-r2 --param 3.5 --out /p/o.bmp --size 640x480 "
                              "--direct --quiet --color red=10/120,light=-5,gamma=60");
     EXPECT_EQ(apply.command, CliCommand::Apply);
     EXPECT_EQ(apply.input, "/p/cat.jpg");
     EXPECT_EQ(apply.operation, 2);
     EXPECT_EQ(apply.param, 3.5);
-    EXPECT_EQ(apply.frequency, (std::pair{2, -1}));
+    EXPECT_EQ(Parse("apply /p/cat.jpg one-frequency --frequency 2,-1 --out o.bmp").frequency, (std::pair{2, -1}));
     EXPECT_EQ(apply.out, "/p/o.bmp");
     EXPECT_EQ(apply.size, (CSize{640, 480}));
     EXPECT_TRUE(apply.direct);
@@ -66,6 +66,14 @@ TEST(CliOptions, FullCommandsParse) {
     EXPECT_EQ(Parse("--version").command, CliCommand::Version);
     EXPECT_EQ(Parse("stats x.bmp").command, CliCommand::Stats);
     EXPECT_EQ(Parse("rebuild x.ft --out y.jpg").command, CliCommand::Rebuild);
+
+    // After -- every argument is a name, also one that looks like an option.
+    CliOptions dashed = Parse("queue --direct -- -cat.jpg -a=inv-r --b=0");
+    EXPECT_TRUE(dashed.direct);
+    EXPECT_EQ(dashed.input, "-cat.jpg");
+    ASSERT_EQ(dashed.entries.size(), 2u);
+    EXPECT_EQ(dashed.entries[0].suffix, "-a");
+    EXPECT_EQ(dashed.entries[1].suffix, "--b");
 }
 
 TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
@@ -91,6 +99,11 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {"difference x.jpg 1 --out y.jpg --color light=5", "goes with apply and rebuild"},
         {"stats x.jpg --format bmp", "goes with queue"},
         {"stats x.jpg --bogus", "unknown option"},
+        {"stats -x.jpg", "goes after --"},
+        {"stats -", "goes after --"},
+        {"apply x.jpg 7 --out --quiet", "takes a file name"},
+        {"apply x.jpg inv-r --frequency 1,0 --out y.jpg", "one-frequency operation only"},
+        {"difference x.jpg power --frequency 1,0 --out y.jpg", "one-frequency operation only"},
         {"queue x.jpg", "at least one"},
         {"queue x.jpg toolong=1", "longer than 5"},
         {"queue x.jpg ab=1 AB=2", "given twice"},

@@ -12,6 +12,7 @@
 
 #include "fourier/FourierTransform.h"
 #include "picture/BmpFile.h"
+#include "support/JpegBytes.h"
 #include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
 
@@ -116,6 +117,17 @@ TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
     };
     std::ofstream(P("notes.png")) << "not a picture";
     std::ofstream(P("notes.ft")) << "abc";
+    // A bitmap of 64 bits per pixel, and a JPEG that ends early: the designed text, then the reason.
+    WritePicture("deep.bmp", 16, 12);
+    {
+        std::fstream deep(P("deep.bmp"), std::ios::in | std::ios::out | std::ios::binary);
+        deep.seekp(28);
+        deep.put(64);
+    }
+    const std::vector<std::uint8_t> jpeg =
+        EncodeJpegBytes(MakeJpegPicture(64, 64, 3, [](int x, int y, int c) { return (x * 7 + y * 3 + c * 50) % 256; }));
+    std::ofstream(P("cut.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size() / 2));
     const Case cases[] = {
         {"stats missing.bmp", "ondulix-cli: Failed to open: " + P("missing.bmp")},
         {"stats missing.jpg", "ondulix-cli: can't open " + P("missing.jpg") + " "},
@@ -123,6 +135,8 @@ TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
         {"rebuild missing.bmp --out x.bmp", "ondulix-cli: " + P("missing.bmp") + ": not a Fourier file (.ft)"},
         {"rebuild missing.ft --out x.bmp", "ondulix-cli: " + P("missing.ft") + ": no such file"},
         {"rebuild notes.ft --out x.bmp", "ondulix-cli: " + P("notes.ft") + ": not a Fourier file this program wrote"},
+        {"stats deep.bmp", "ondulix-cli: Failed to read 2: " + P("deep.bmp") + ": bit count 64 not supported"},
+        {"stats cut.jpg", "ondulix-cli: can't read " + P("cut.jpg") + ": Premature end of JPEG file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -177,6 +191,13 @@ TEST_F(CliProcess, QueueWritesOneFilePerEntryInSuffixOrder) {
     RunResult j = Run("queue cat.bmp x=exp:5");
     ASSERT_EQ(j.status, 0) << j.err;
     EXPECT_EQ(Lines(j.out), std::vector<std::string>{P("catx.jpg")});
+
+    // A folder where a result belongs: that entry fails, the others are listed.
+    fs::create_directory(P("cat_d.jpg"));
+    RunResult blocked = Run("queue cat.bmp _d=inv-r _e=inv-r2");
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(Lines(blocked.out), std::vector<std::string>{P("cat_e.jpg")});
+    EXPECT_NE(blocked.err.find(P("cat_d.jpg")), std::string::npos) << blocked.err;
 }
 
 TEST_F(CliProcess, StatsPrintsTheChannelsWithFullPrecision) {
@@ -228,6 +249,30 @@ TEST_F(CliProcess, SizeChoosesAmongCandidatesOrNamesThem) {
     RunResult thin = Run("stats thin.bmp");
     EXPECT_EQ(thin.status, 1);
     EXPECT_NE(thin.err.find("no size the transform can use"), std::string::npos);
+}
+
+// What the command line would otherwise ignore is refused, and a cut picture is mentioned.
+TEST_F(CliProcess, SizeAndDashedNamesAreRefusedWhereTheyWouldBeIgnored) {
+    WritePicture("odd.bmp", 1001, 601);  // one accepted size, 1000 x 600: no choice to make
+    RunResult cut = Run("stats odd.bmp");
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(Lines(cut.err),
+              std::vector<std::string>{"ondulix-cli: " + P("odd.bmp") + ": cut from 1001 \u00d7 601 to 1000 \u00d7 600"});
+
+    RunResult size = Run("stats odd.bmp --size 1000x600");
+    EXPECT_EQ(size.status, 2);
+    EXPECT_NE(size.err.find("--size is not needed: this picture has one accepted size and is used at 1000x600"),
+              std::string::npos)
+        << size.err;
+    EXPECT_TRUE(size.out.empty());
+
+    WritePicture("-cat.bmp", 16, 12);
+    RunResult dashed = Run("stats -cat.bmp");
+    EXPECT_EQ(dashed.status, 2);
+    EXPECT_NE(dashed.err.find("goes after --"), std::string::npos) << dashed.err;
+    RunResult named = Run("stats -- -cat.bmp");
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(Lines(named.out).size(), 3u);
 }
 
 TEST_F(CliProcess, DirectAndFastTransformsAgree) {

@@ -146,10 +146,11 @@ TEST_F(OpenSave, SizesDialogChoosesCancelsOrKeepsTheBestSize) {
         int line;  // -1: OK without a line; -2: Cancel
         bool empty;
         CSize size;
+        Outcome::Kind outcome;
     } cases[] = {
-        {"OK with line 2", 2, false, {1024, 1024}},
-        {"OK without a line", -1, false, {1280, 960}},
-        {"Cancel", -2, true, {}},
+        {"OK with line 2", 2, false, {1024, 1024}, Outcome::Kind::Done},
+        {"OK without a line", -1, false, {1280, 960}, Outcome::Kind::Done},
+        {"Cancel", -2, true, {}, Outcome::Kind::Cancelled},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +166,7 @@ TEST_F(OpenSave, SizesDialogChoosesCancelsOrKeepsTheBestSize) {
             controls.PressEnter();
         });
         CDibDoc doc;
-        EXPECT_TRUE(doc.OnOpenDocument(PathOf("wide.bmp")));
+        EXPECT_EQ(doc.OpenDocument(PathOf("wide.bmp")).GetKind(), c.outcome);
         EXPECT_EQ(doc.GetResultDib().IsNull(), c.empty);
         if (!c.empty) {
             EXPECT_EQ(doc.GetPictureSize(), c.size);
@@ -181,6 +182,10 @@ TEST_F(OpenSave, PictureWithoutAnAcceptedSizeLeavesTheDocumentEmpty) {
     EXPECT_TRUE(doc.OnOpenDocument(PathOf("thin.bmp")));
     EXPECT_TRUE(doc.GetResultDib().IsNull());
     EXPECT_TRUE(m_shell.Messages().empty());
+    // Nobody has been told, so the outcome carries the reason for the caller to show.
+    const Outcome outcome = CDibDoc().OpenDocument(PathOf("thin.bmp"));
+    EXPECT_TRUE(outcome.NeedsTelling());
+    EXPECT_EQ(outcome.Reason(), "the picture has no size the transform can use");
 }
 
 TEST_F(OpenSave, FourierFileRebuildsThePictureAndTimesIt) {
@@ -278,6 +283,23 @@ TEST_F(OpenSave, SaveToAnUnknownKindFailsAndKeepsTheNames) {
     EXPECT_EQ(doc.m_szExtension, ".bmp");
     EXPECT_EQ(doc.m_strFourierPath, PathOf("a.ft"));
     EXPECT_FALSE(std::filesystem::exists(PathOf("b.png")));
+}
+
+// Save and Save As of a document without a picture say so, as the bitmap writer
+// does, and write nothing.
+TEST_F(OpenSave, SavingWithoutAPictureFailsAndSaysWhy) {
+    CDibDoc doc;
+    const Outcome bitmap = doc.SaveDocument(PathOf("none.bmp"));
+    EXPECT_TRUE(bitmap.IsFailed());
+    EXPECT_EQ(m_shell.Texts(), std::vector<std::string>{PathOf("none.bmp") + " no bitmap connected to it."});
+    m_shell.AnswerFileDialog(PathOf("none2.bmp"));
+    doc.OnFileSaveAs();
+    EXPECT_EQ(m_shell.Texts().back(), PathOf("none2.bmp") + " no bitmap connected to it.");
+    const Outcome jpeg = doc.SaveDocument(PathOf("none.jpg"));
+    EXPECT_TRUE(jpeg.NeedsTelling());
+    for (const char* name : {"none.bmp", "none2.bmp", "none.jpg"}) {
+        EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
+    }
 }
 
 TEST_F(OpenSave, FileOpenLoadsTheChosenFileIntoThisDocument) {

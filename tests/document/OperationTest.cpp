@@ -1,6 +1,7 @@
 // The operation driver: Fourier operations through the dialog, the Fourier file,
 // colour, difference and copy branches, and the commands around them.
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <functional>
 
@@ -176,6 +177,91 @@ TEST_F(Operation, StaleFourierFilesAreNotTaken) {
         again.doc.RunOperation(RUN_STORED);
         EXPECT_EQ(again.Result(), PixelsOf(again.doc.m_hOriginal));
     }
+}
+
+// Colour settings are integers of any size: light and contrast are computed in
+// double, so the extremes push every byte to its end of the range.
+TEST_F(Operation, ColourSettingsAtTheIntegerLimitsSaturate) {
+    OpenedPicture open(m_picture);
+    CDibDoc& doc = open.doc;
+    const std::vector<std::uint8_t> original = open.Result();
+    ColorSettings& s = doc.m_ColorSettings;
+    s.nAverageBlue = INT_MAX;   // blue: light far above the top
+    s.nAverageGreen = INT_MIN;  // green: far below the bottom
+    s.nVariationRed = INT_MAX;  // red: contrast so strong that each byte goes to an end
+    ASSERT_TRUE(doc.RunOperation(RUN_COLOR));
+    const std::vector<std::uint8_t> result = open.Result();
+    const double redAverage = doc.m_Fourier.m_dAverageRed;
+    for (std::size_t i = 0; i < result.size(); i += 3) {
+        ASSERT_EQ(result[i], 255) << i;
+        ASSERT_EQ(result[i + 1], 0) << i;
+        ASSERT_EQ(result[i + 2], original[i + 2] > redAverage ? 255 : 0) << i;
+    }
+    s = ColorSettings();
+    s.nAverageRed = INT_MIN;
+    s.nLight = INT_MIN;  // the sum of the two is below the int range
+    ASSERT_TRUE(doc.RunOperation(RUN_COLOR));
+    for (std::size_t i = 2; i < result.size(); i += 3) {
+        ASSERT_EQ(open.Result()[i], 0) << i;
+    }
+}
+
+// What RunOperation returns is what happened, and whether the user has heard of it.
+TEST_F(Operation, EveryCodeSaysWhetherItDidItsWork) {
+    using Kind = Outcome::Kind;
+    struct Case {
+        const char* name;
+        std::function<void(CDibDoc&)> setup;
+        int code;
+        Kind kind;
+        bool needsTelling;
+    };
+    const auto blockFourierFile = [this](CDibDoc& doc, int operation) {
+        std::filesystem::create_directory(PathOf("a.ft"));
+        doc.m_OpSettings.nOperation = operation;
+    };
+    const Case cases[] = {
+        {"a weighting", [](CDibDoc& doc) { doc.m_OpSettings.nOperation = 1; }, RUN_STORED, Kind::Done, false},
+        {"dialog cancelled",
+         [this](CDibDoc&) {
+             m_shell.AnswerDialog([](ModalDialog&, FakeControlSet& controls) { controls.PressEscape(); });
+         },
+         RUN_WITH_DIALOG, Kind::Cancelled, false},
+        {"no picture", [](CDibDoc& doc) { doc.m_hDIB.Reset(); }, RUN_STORED, Kind::Failed, true},
+        {"colour without Original", [](CDibDoc& doc) { doc.m_hOriginal.Reset(); }, RUN_COLOR, Kind::Failed, false},
+        {"transform whose file cannot be written", [&](CDibDoc& doc) { blockFourierFile(doc, 0); }, RUN_STORED,
+         Kind::Failed, true},
+        {"weighting without its file", [&](CDibDoc& doc) { blockFourierFile(doc, 1); }, RUN_STORED, Kind::Done, false},
+        {"no such code", [](CDibDoc&) {}, 77, Kind::Failed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(PathOf("a.ft"));
+        OpenedPicture open(m_picture);
+        c.setup(open.doc);
+        const Outcome outcome = open.doc.RunOperation(c.code);
+        EXPECT_EQ(outcome.GetKind(), c.kind) << outcome.Reason();
+        EXPECT_EQ(outcome.NeedsTelling(), c.needsTelling);
+        EXPECT_EQ(outcome.Reason().empty(), c.kind != Kind::Failed);
+    }
+}
+
+// The Fourier time is the transform's own: the clock runs on only once the file is there.
+TEST_F(Operation, FourierTimeExcludesWritingTheFile) {
+    class FileWatchingClock : public ScriptedShell {
+    public:
+        explicit FileWatchingClock(std::string path) : m_path(std::move(path)) {}
+        std::int64_t CurrentTime() override { return std::filesystem::exists(m_path) ? 3600 : 0; }
+
+    private:
+        std::string m_path;
+    };
+    FileWatchingClock clock(PathOf("a.ft"));
+    OpenedPicture open(m_picture);
+    open.doc.m_OpSettings.nOperation = 0;
+    ASSERT_TRUE(open.doc.RunOperation(RUN_STORED));
+    ASSERT_TRUE(std::filesystem::exists(PathOf("a.ft")));
+    EXPECT_EQ(open.doc.m_OpSettings.strTimeFourier, "00 : 00 : 00");
 }
 
 TEST_F(Operation, ColourDifferenceAndOriginalToResult) {

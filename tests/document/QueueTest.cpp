@@ -180,14 +180,41 @@ TEST_F(Queue, TheFormatNamesTheFilesAndBecomesTheDocumentsExtension) {
     }
 }
 
-TEST_F(Queue, ADocumentWithoutPictureSavesNothingAndSaysNothing) {
-    CDibDoc doc;
-    doc.m_strBaseName = PathOf("empty");
-    FillQueue(doc, {{"_a", 1}});
-    doc.ExecuteQueue(false);
-    EXPECT_FALSE(Exists("empty_a.jpg"));
-    EXPECT_TRUE(m_shell.Messages().empty());
-    EXPECT_EQ(m_shell.WaitCursorDepth(), 0);
+// Each slot reports its own outcome; a slot that wrote nothing has failed.
+TEST_F(Queue, EverySlotReportsWhetherItsFileWasWritten) {
+    auto doc = PictureDocument("cat.bmp");
+    std::filesystem::create_directory(PathOf("cat_b.bmp"));  // a folder where a result should go
+    FillQueue(*doc, {{"_c", 1}, {"_b", 2}, {"_a", 5}});
+    const std::vector<QueueSlotOutcome> outcomes = doc->ExecuteQueue(true);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].path, PathOf("cat_a.bmp"));
+    EXPECT_EQ(outcomes[1].path, PathOf("cat_b.bmp"));
+    EXPECT_EQ(outcomes[2].path, PathOf("cat_c.bmp"));
+    EXPECT_TRUE(outcomes[0].outcome.IsDone());
+    EXPECT_TRUE(outcomes[1].outcome.IsFailed());
+    EXPECT_FALSE(outcomes[1].outcome.NeedsTelling());  // the writer said so
+    EXPECT_TRUE(outcomes[2].outcome.IsDone());
+}
+
+// Without a picture nothing is saved: the bitmap writer says so, and every slot fails.
+TEST_F(Queue, ADocumentWithoutPictureSavesNothingAndEverySlotFails) {
+    for (const bool bitmap : {false, true}) {
+        SCOPED_TRACE(bitmap ? "bitmap" : "JPEG");
+        m_shell.Clear();
+        CDibDoc doc;
+        doc.m_strBaseName = PathOf("empty");
+        FillQueue(doc, {{"_a", 1}});
+        const std::vector<QueueSlotOutcome> outcomes = doc.ExecuteQueue(bitmap);
+        const std::string path = PathOf(bitmap ? "empty_a.bmp" : "empty_a.jpg");
+        EXPECT_FALSE(Exists(path));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(outcomes[0].path, path);
+        EXPECT_TRUE(outcomes[0].outcome.IsFailed());
+        EXPECT_EQ(outcomes[0].outcome.NeedsTelling(), !bitmap);
+        EXPECT_EQ(m_shell.Texts(), bitmap ? std::vector<std::string>{path + " no bitmap connected to it."}
+                                          : std::vector<std::string>{});
+        EXPECT_EQ(m_shell.WaitCursorDepth(), 0);
+    }
 }
 
 TEST_F(Queue, FourierQueueCommandRunsTheQueueInTheFormatChosenInTheDialog) {

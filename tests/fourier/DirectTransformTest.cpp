@@ -1,10 +1,12 @@
 // The direct transforms against the defining sums, computed here independently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
 
+#include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
 
 namespace {
@@ -192,4 +194,25 @@ TEST(PictureConversion, DifferencePictureCentresOn127) {
     std::vector<std::uint8_t> out(8, 42);
     engine->DifferencePicture(orig.data(), picture.data(), out.data(), 20.0);
     EXPECT_EQ(out, (std::vector<std::uint8_t>{127, 255, 0, 128, 126, 127, 42, 42}));
+}
+
+// The direct sums can take minutes: both directions tell the shell each new
+// percentage, ending at 100.
+TEST(DirectTransformProgress, BothDirectionsReportEachPercentUpToAHundred) {
+    EngineWithBuffers t(20, 18);
+    t.engine->SetTransformMethod(TransformMethod::Direct);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "inverse");
+        ScriptedShell shell;
+        if (forward) {
+            t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+        } else {
+            t.engine->Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+        }
+        const std::vector<int>& progress = shell.Progress();
+        ASSERT_FALSE(progress.empty());
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
+        EXPECT_EQ(progress.back(), 100);
+    }
 }
