@@ -192,6 +192,10 @@ Outcome CDibDoc::OpenFourierFile(const std::string& path) {
         half.cx > MAX_TABLE_SIZE / 2 || half.cy > MAX_TABLE_SIZE / 2) {
         return Outcome::FailedUntold(path + ": not a Fourier file this program wrote");
     }
+    // The transform of a picture is finite everywhere: a NaN or infinity was not written by us.
+    if (!CFourierTransform::FourierFileValuesFinite(path)) {
+        return Outcome::FailedUntold(path + ": not a Fourier file this program wrote");
+    }
     m_bPictureRead = true;
     SetNamesFrom(path);
     // The file read is the one named, whatever its folder, dots or case.

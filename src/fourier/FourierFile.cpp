@@ -12,6 +12,7 @@
 #include "fourier/Fingerprint.h"
 #include "fourier/FourierTransform.h"
 #include "platform/ByteOrder.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
 
@@ -26,11 +27,6 @@ constexpr std::size_t kRecordBytes = 16;  // real part, imaginary part
 constexpr bool kBlockTransfer = std::endian::native == std::endian::little;
 // Records converted at a time on other hosts.
 constexpr std::size_t kChunkRecords = 4096;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 void PutDouble(std::uint8_t* p, double d) {
     const auto bits = std::bit_cast<std::uint64_t>(d);
@@ -109,6 +105,38 @@ void ReadHalfSize(const std::uint8_t* header, CSize& half) {
     half = {ReadLE32Signed(header), ReadLE32Signed(header + 4)};
 }
 
+enum class SpectrumRead { Ok, NotOpened, OtherSize, FileError };
+
+bool IsFinite(const CComplex& z) {
+    return std::isfinite(z.m_re) && std::isfinite(z.m_im);
+}
+
+// Reads a whole Fourier file of half sizes `half` into the buffer. Only a file of
+// exactly that length is read: a short one would mix old and new elements, a long
+// one is not what was written. The buffer is untouched unless the records are read.
+SpectrumRead ReadSpectrumFile(const std::string& path, CSize half, CComplex* pSpectrum) {
+    FilePtr file = OpenRegularFile(path);
+    if (!file) {
+        return SpectrumRead::NotOpened;
+    }
+    // An incomplete header is no header.
+    std::uint8_t header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+        return SpectrumRead::FileError;
+    }
+    CSize found;
+    ReadHalfSize(header, found);
+    if (found != half) {
+        return SpectrumRead::OtherSize;
+    }
+    const std::size_t count = 3 * 4 * static_cast<std::size_t>(half.cx) * static_cast<std::size_t>(half.cy);
+    const auto expected = static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * count);
+    if (FileLength(file.get()) != expected || !ReadRecords(file.get(), pSpectrum, count)) {
+        return SpectrumRead::FileError;
+    }
+    return SpectrumRead::Ok;
+}
+
 }  // namespace
 
 bool CFourierTransform::WriteFourier(const std::string& path, const CComplex* pSpectrum) const {
@@ -125,44 +153,45 @@ bool CFourierTransform::WriteFourier(const std::string& path, const CComplex* pS
 }
 
 bool CFourierTransform::ReadFourier(const std::string& path, CComplex* pSpectrum) const {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return false;
+    switch (ReadSpectrumFile(path, m_sizeHalf, pSpectrum)) {
+        case SpectrumRead::Ok: return true;
+        case SpectrumRead::NotOpened: return false;
+        case SpectrumRead::OtherSize:
+            ShowMessage("Error in Fourier file size data. ", MessageButtons::Ok, MessageIcon::None);
+            return false;
+        case SpectrumRead::FileError: break;
     }
-    auto fileError = [&file, &path] {
-        file.reset();
-        ShowMessage(path + ": File error", MessageButtons::Ok, MessageIcon::Exclamation);
-        return false;
-    };
+    ShowMessage(path + ": File error", MessageButtons::Ok, MessageIcon::Exclamation);
+    return false;
+}
 
-    // An incomplete header is no header.
-    std::uint8_t header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
-        return fileError();
-    }
-    CSize half;
-    ReadHalfSize(header, half);
-    if (half != m_sizeHalf) {
-        file.reset();
-        ShowMessage("Error in Fourier file size data. ", MessageButtons::Ok, MessageIcon::None);
-        return false;
-    }
-
-    // Only a file of exactly the transform's length is read: a short one would
-    // mix old and new elements, a long one is not what was written.
+bool CFourierTransform::ReadFourierIfIntact(const std::string& path, CComplex* pSpectrum) const {
     const std::size_t count = 3 * static_cast<std::size_t>(m_nPixels);
-    const auto expected = static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * count);
-    if (FileLength(file.get()) != expected) {
-        return fileError();
+    return ReadSpectrumFile(path, m_sizeHalf, pSpectrum) == SpectrumRead::Ok &&
+           std::all_of(pSpectrum, pSpectrum + count, [](const CComplex& z) { return IsFinite(z); });
+}
+
+bool CFourierTransform::FourierFileValuesFinite(const std::string& path) {
+    FilePtr file = OpenRegularFile(path);
+    if (!file || std::fseek(file.get(), static_cast<long>(kHeaderBytes), SEEK_SET) != 0) {
+        return false;
     }
-    if (!ReadRecords(file.get(), pSpectrum, count)) {
-        return fileError();
+    auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
+    for (;;) {
+        const std::size_t got = std::fread(chunk.get(), 8, kChunkRecords * 2, file.get());
+        for (std::size_t i = 0; i < got; ++i) {
+            if (!std::isfinite(GetDouble(&chunk[8 * i]))) {
+                return false;
+            }
+        }
+        if (got < kChunkRecords * 2) {
+            return std::ferror(file.get()) == 0;
+        }
     }
-    return true;
 }
 
 bool CFourierTransform::ReadFourierHeader(const std::string& path, CSize& half) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file = OpenRegularFile(path);
     if (!file) {
         return false;
     }
@@ -184,7 +213,7 @@ bool ReadFourierFingerprint(const std::string& path, CSize half, TransformFinger
     if (half.cx < 1 || half.cy < 1) {
         return false;
     }
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file = OpenRegularFile(path);
     if (!file) {
         return false;
     }

@@ -154,6 +154,11 @@ public:
     bool WriteFourier(const std::string& path, const CComplex* pSpectrum) const;
     // Reads a file written for the current geometry; false (buffer untouched) otherwise.
     bool ReadFourier(const std::string& path, CComplex* pSpectrum) const;
+    // ReadFourier without messages that also refuses a non-finite value: true only
+    // when the buffer now holds the whole file.
+    bool ReadFourierIfIntact(const std::string& path, CComplex* pSpectrum) const;
+    // Whether every value after the header is a finite number (false when unreadable); needs no Setup.
+    static bool FourierFileValuesFinite(const std::string& path);
     // Reads only the half sizes; needs no Setup.
     static bool ReadFourierHeader(const std::string& path, CSize& half);
 

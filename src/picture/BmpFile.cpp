@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ByteOrder.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 #include "picture/DibLayout.h"
 #include "platform/Shell.h"
@@ -290,16 +291,11 @@ void ConvertRow(const BmpLayout& layout, const std::uint8_t* source, std::uint8_
                 layout.targetRowBytes - 3 * static_cast<std::uint64_t>(width));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 enum class FileRead { Ok, OpenFailed, ReadFailed, Refused };
 
 // The whole content of a regular file, in a block of exactly its length.
 FileRead ReadWholeFile(const std::string& path, MemoryBlock& bytes) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    FilePtr file = OpenRegularFile(path);
     struct stat info {};
     if (!file || ::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
         return FileRead::OpenFailed;
@@ -423,7 +419,7 @@ int SaveBmpFile(const std::string& path, HDIB& dib, int colorTableBytes) {
     }
     ReplacingFile out(path);
     if (!out.Open()) {
-        ShowMessage(path + " failed to open");
+        ShowFailure(path + " failed to open", out.Refusal());
         return 0;
     }
     if (!WriteBmpStream(out.Stream(), dib, colorTableBytes) || !out.Commit()) {

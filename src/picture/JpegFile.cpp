@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "platform/ByteOrder.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Shell.h"
 
@@ -215,14 +216,13 @@ std::optional<CSize> PlainPicture24Size(const HDIB& dib) {
 }  // namespace
 
 int LoadJpegFile(const std::string& path, HDIB& dib, CSize& size) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    FilePtr file = OpenRegularFile(path);
+    if (!file) {
         ShowMessage("can't open " + path + "\n");
         return 0;
     }
     std::string reason;
-    const int result = DecodeJpeg(JpegSource{file, {}}, dib, size, kMaxPictureBlockBytes, reason);
-    std::fclose(file);
+    const int result = DecodeJpeg(JpegSource{file.get(), {}}, dib, size, kMaxPictureBlockBytes, reason);
     if (result == 0 && !reason.empty()) {  // an empty reason: the failure has been shown
         ShowFailure("can't read " + path, reason);
     }
@@ -274,7 +274,7 @@ int SaveJpegFile(const std::string& path, HDIB& dib, int quality) {
     }
     ReplacingFile out(path);
     if (!out.Open()) {
-        ShowMessage("can't open " + path + "\n");
+        ShowFailure("can't open " + path + "\n", out.Refusal());
         return 0;
     }
     if (!EncodeJpeg(out.Stream(), DibPixels(dib.Lock(), 0), size->cx, size->cy, quality) || !out.Commit()) {

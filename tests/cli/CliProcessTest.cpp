@@ -1,5 +1,6 @@
 // ondulix-cli run as a process on pictures the tests write.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -110,7 +111,7 @@ TEST_F(CliProcess, HelpVersionAndUsageErrors) {
     EXPECT_EQ(Run("apply a.bmp inv-r --out a.png").status, 2);
 }
 
-TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
+TEST_F(CliProcess, MissingWrongKindAndUnusableFilesFailWithOneLineEach) {
     struct Case {
         std::string args;
         std::string line;
@@ -128,7 +129,27 @@ TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
         EncodeJpegBytes(MakeJpegPicture(64, 64, 3, [](int x, int y, int c) { return (x * 7 + y * 3 + c * 50) % 256; }));
     std::ofstream(P("cut.jpg"), std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size() / 2));
+    for (const char* fifo : {"pipe.jpg", "pipe.bmp", "pipe.ft"}) {
+        ASSERT_EQ(::mkfifo(P(fifo).c_str(), 0644), 0);
+    }
+    {
+        // A complete 4 × 2 Fourier file with one NaN among its values.
+        std::string nan(8 + 48 * 4 * 2, '\0');
+        nan[0] = 2;
+        nan[4] = 1;
+        const double value = std::nan("");
+        std::memcpy(nan.data() + 8 + 16 * 5, &value, sizeof value);
+        std::ofstream(P("nan.ft"), std::ios::binary) << nan;
+    }
+    WritePicture("a.bmp", 16, 12);
+    std::ofstream(P("locked.bmp")) << "keep";
+    fs::permissions(P("locked.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Case cases[] = {
+        {"stats pipe.jpg", "ondulix-cli: can't open " + P("pipe.jpg") + " "},
+        {"stats pipe.bmp", "ondulix-cli: Failed to open: " + P("pipe.bmp")},
+        {"rebuild pipe.ft --out x.bmp", "ondulix-cli: " + P("pipe.ft") + ": not a Fourier file this program wrote"},
+        {"rebuild nan.ft --out x.bmp", "ondulix-cli: " + P("nan.ft") + ": not a Fourier file this program wrote"},
+        {"apply a.bmp power --out locked.bmp", "ondulix-cli: " + P("locked.bmp") + " failed to open: the file is read-only"},
         {"stats missing.bmp", "ondulix-cli: Failed to open: " + P("missing.bmp")},
         {"stats missing.jpg", "ondulix-cli: can't open " + P("missing.jpg") + " "},
         {"stats notes.png", "ondulix-cli: " + P("notes.png") + ": not a picture file (.jpg or .bmp)"},
@@ -144,6 +165,8 @@ TEST_F(CliProcess, MissingAndWrongKindFilesFailWithOneLineEach) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(Lines(r.err), std::vector<std::string>{c.line});
     }
+    EXPECT_EQ(ReadAll(P("locked.bmp")), "keep");
+    EXPECT_FALSE(fs::exists(P("x.bmp")));
 }
 
 TEST_F(CliProcess, TransformApplyDifferenceRebuild) {

@@ -2,10 +2,12 @@
 // all-or-nothing replacement of the target.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -299,26 +301,57 @@ TEST_F(FourierFile, MissingFileFailsWithoutAMessage) {
     EXPECT_TRUE(shell.Messages().empty());
 }
 
-TEST_F(FourierFile, ReadErrorsAreReported) {
-    // A folder opens for reading but every read fails.
+// A folder or a FIFO is no Fourier file: refused at once, as a file that cannot be
+// opened, without waiting for a writer and without touching the outputs.
+TEST_F(FourierFile, FoldersAndFifosAreRefusedAtOnce) {
     EngineWithBuffers t(12, 10);
-    const std::string path = Path("folder.ft");
-    fs::create_directory(path);
+    fs::create_directory(Path("folder.ft"));
+    ASSERT_EQ(::mkfifo(Path("pipe.ft").c_str(), 0644), 0);
     const std::vector<CComplex> before = PatternSpectrum(t.spectrum.size(), 23);
-    std::vector<CComplex> spectrum = before;
-    {
+    for (const char* name : {"folder.ft", "pipe.ft"}) {
+        SCOPED_TRACE(name);
         ScriptedShell shell;
-        EXPECT_FALSE(t.engine->ReadFourier(path, spectrum.data()));
+        std::vector<CComplex> spectrum = before;
+        EXPECT_FALSE(t.engine->ReadFourier(Path(name), spectrum.data()));
+        EXPECT_FALSE(t.engine->ReadFourierIfIntact(Path(name), spectrum.data()));
         EXPECT_TRUE(SameBits(spectrum, before));
-        ExpectFileError(shell, path);
-    }
-    {
-        ScriptedShell shell;
         CSize half{1, 2};
-        EXPECT_FALSE(CFourierTransform::ReadFourierHeader(path, half));
+        EXPECT_FALSE(CFourierTransform::ReadFourierHeader(Path(name), half));
         EXPECT_EQ(half, (CSize{1, 2}));
-        ExpectFileError(shell, path);
+        EXPECT_FALSE(CFourierTransform::FourierFileValuesFinite(Path(name)));
+        EXPECT_TRUE(shell.Messages().empty());
     }
+}
+
+// The quiet reader takes only a complete file of the engine's size with finite
+// values; the finiteness scan needs no engine.
+TEST_F(FourierFile, QuietReaderAndFinitenessScanRefuseWhatWeNeverWrite) {
+    EngineWithBuffers t(12, 10);
+    const std::vector<CComplex> written = PatternSpectrum(t.spectrum.size(), 5);
+    std::vector<CComplex> finite = written;
+    for (CComplex& z : finite) {
+        if (!std::isfinite(z.m_re) || !std::isfinite(z.m_im)) {
+            z = {1.0, -1.0};
+        }
+    }
+    ScriptedShell shell;
+    ASSERT_TRUE(t.engine->WriteFourier(Path("finite.ft"), finite.data()));
+    ASSERT_TRUE(t.engine->WriteFourier(Path("awkward.ft"), written.data()));  // holds an infinity and a NaN
+    std::vector<CComplex> read(t.spectrum.size());
+    EXPECT_TRUE(t.engine->ReadFourierIfIntact(Path("finite.ft"), read.data()));
+    EXPECT_TRUE(SameBits(read, finite));
+    EXPECT_TRUE(CFourierTransform::FourierFileValuesFinite(Path("finite.ft")));
+    EXPECT_FALSE(t.engine->ReadFourierIfIntact(Path("awkward.ft"), read.data()));
+    EXPECT_FALSE(CFourierTransform::FourierFileValuesFinite(Path("awkward.ft")));
+    EXPECT_TRUE(t.engine->ReadFourier(Path("awkward.ft"), read.data()));  // the designed reader takes any bits
+
+    std::vector<std::uint8_t> bytes = ReadBytes(Path("finite.ft"));
+    WriteBytes(Path("short.ft"), {bytes.begin(), bytes.end() - 16});
+    EXPECT_FALSE(t.engine->ReadFourierIfIntact(Path("short.ft"), read.data()));
+    bytes[0] = 2;  // half width 2: another size
+    WriteBytes(Path("other.ft"), bytes);
+    EXPECT_FALSE(t.engine->ReadFourierIfIntact(Path("other.ft"), read.data()));
+    EXPECT_TRUE(shell.Messages().empty());
 }
 
 TEST_F(FourierFile, WriteReplacesAnExistingFileAndLeavesNothingElse) {

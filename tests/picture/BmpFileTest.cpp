@@ -675,16 +675,26 @@ TEST(BmpSave, APictureLargerThanItsBlockIsDeclined) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(BmpSave, AFailedRenameKeepsWhatIsAtThePath) {
+// A target the user may not write, or that is no regular file, is refused and kept.
+TEST(BmpSave, ReadOnlyAndNonRegularTargetsAreRefusedAndKept) {
     TempFolder folder;
-    const std::string path = folder.Path("taken.bmp");
-    std::filesystem::create_directory(path);
+    std::filesystem::create_directory(folder.Path("taken.bmp"));
+    WriteFileBytes(folder.Path("locked.bmp"), std::vector<std::uint8_t>{'k'});
+    std::filesystem::permissions(folder.Path("locked.bmp"), std::filesystem::perms::owner_read);
     HDIB dib = MakeNoisePicture24(3, 2);
-    ScriptedShell shell;
-    EXPECT_EQ(SaveBmpFile(path, dib, 0), 0);
-    EXPECT_EQ(shell.Texts(), std::vector<std::string>{path + " failed to process."});
-    EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken.bmp"});
+    for (const auto& [name, reason] : {std::pair{"taken.bmp", "not a regular file"},
+                                       std::pair{"locked.bmp", "the file is read-only"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path(name);
+        ScriptedShell shell;
+        EXPECT_EQ(SaveBmpFile(path, dib, 0), 0);
+        ASSERT_EQ(shell.Messages().size(), 1u);
+        EXPECT_EQ(shell.Messages()[0].text, path + " failed to open");
+        EXPECT_EQ(shell.Messages()[0].reason, reason);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path("taken.bmp")));
+    EXPECT_EQ(ReadFileBytes(folder.Path("locked.bmp")), std::vector<std::uint8_t>{'k'});
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"locked.bmp", "taken.bmp"}));
 }
 
 TEST(BmpWrite, AWriteErrorGivesFalse) {
