@@ -72,6 +72,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                times[kCpuPrefix + run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -56,8 +56,10 @@ private:
     std::vector<std::unique_ptr<std::remove_pointer_t<fftw_plan>, PlanDeleter>> m_plans;  // forward 0..2, inverse 3..5
 };
 
-// Seconds per iteration of every benchmark run so far, by run name.
+// Seconds per iteration of every benchmark run so far, by run name: wall-clock
+// time, and CPU time under the name with kCpuPrefix before it.
 using RunTimes = std::map<std::string, double>;
+inline const std::string kCpuPrefix = "cpu:";
 
 // Runs the benchmarks selected on the command line, then calls `summarise` with their times.
 int RunAndSummarise(int argc, char** argv, const std::function<void(const RunTimes&)>& summarise);

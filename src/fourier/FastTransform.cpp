@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <system_error>
-#include <thread>
+
+#include "fourier/TwoHalves.h"
 
 namespace {
 
@@ -63,18 +63,7 @@ bool FastTransform::Prepare() {
 // The copies are bound by memory traffic, which one core alone does not use up.
 template <typename Body>
 void FastTransform::ForRows(Body body) const {
-    if (m_bTwoThreads) {
-        const int middle = m_nHeight / 2;
-        try {
-            std::thread second([&body, middle, this] { body(middle, m_nHeight); });
-            body(0, middle);
-            second.join();
-            return;
-        } catch (const std::system_error&) {
-            // No second thread to be had: all rows on this one.
-        }
-    }
-    body(0, m_nHeight);
+    ForTwoHalves(m_nHeight, m_bTwoThreads, body);
 }
 
 bool FastTransform::Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* pSpectrum) {

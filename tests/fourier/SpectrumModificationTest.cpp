@@ -10,56 +10,11 @@
 
 #include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
+#include "support/WholeOperation.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Sets the kept frequency for one scope and restores the previous one.
-class ScopedFrequency {
-public:
-    ScopedFrequency(int x, int y) : m_x(g_nFrequencyX), m_y(g_nFrequencyY) {
-        g_nFrequencyX = x;
-        g_nFrequencyY = y;
-    }
-    ~ScopedFrequency() {
-        g_nFrequencyX = m_x;
-        g_nFrequencyY = m_y;
-    }
-    ScopedFrequency(const ScopedFrequency&) = delete;
-    ScopedFrequency& operator=(const ScopedFrequency&) = delete;
-
-private:
-    int m_x;
-    int m_y;
-};
-
-double Average(const CFourierTransform& e, int c) {
-    return c == 0 ? e.m_dAverageBlue : (c == 1 ? e.m_dAverageGreen : e.m_dAverageRed);
-}
-
-double Variation(const CFourierTransform& e, int c) {
-    return c == 0 ? e.m_dVariationBlue : (c == 1 ? e.m_dVariationGreen : e.m_dVariationRed);
-}
-
-// The document's sequence: normalise channels 0, 1, 2 to the stored statistics.
-void NormaliseAll(const CFourierTransform& e, CComplex* spectrum) {
-    for (int c = 0; c < 3; ++c) {
-        e.NormaliseChannel(spectrum, c, Average(e, c), Variation(e, c));
-    }
-}
-
-// The whole operation on a picture: statistics, forward, weighting,
-// normalisation of the three channels, inverse.
-void WeighAndRebuild(EngineWithBuffers& t, DistributionFunc fn, double p) {
-    CFourierTransform& e = *t.engine;
-    e.ComputeStatistics(t.Pixels());
-    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-    e.ApplyDistribution(t.spectrum.data(), p, fn);
-    NormaliseAll(e, t.spectrum.data());
-    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
-}
-
 
 double Magnitude(const CComplex& z) {
     return std::hypot(z.m_re, z.m_im);
