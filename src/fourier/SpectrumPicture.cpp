@@ -28,7 +28,7 @@ CComplex GreyElement(const CComplex* spectrum, std::size_t plane, std::size_t k)
     return {(b.m_re + g.m_re + r.m_re) / 3.0, (b.m_im + g.m_im + r.m_im) / 3.0};
 }
 
-// ln x for x ≥ 1, within 2e-6 of std::log and several times faster: the
+// ln x for 1 ≤ x ≤ 10^15, within 5e-6 of std::log and several times faster: the
 // exponent of the float, then ln of the mantissa m in [1, 2) from the series
 // 2·(t + t³/3 + t⁵/5 + t⁷/7 + t⁹/9) in t = (m − 1)/(m + 1) ≤ 1/3. A picture has
 // 256 levels, so nothing finer shows.
@@ -42,12 +42,13 @@ inline float LogAtLeastOne(float x) {
     return exponent * 0.6931471805599453F + series;
 }
 
-// ln(1 + |z|). Elements read from a damaged file stay in bounds: an infinite or
-// huge magnitude counts as 10^15, not a number as 0.
-inline float LogMagnitude(const CComplex& z) {
-    double power = z.m_re * z.m_re + z.m_im * z.m_im;
-    power = power > 1e30 ? 1e30 : power;
-    power = power >= 0.0 ? power : 0.0;
+// ln(1 + s·|z|) from the square of the scale, s². Elements read from a damaged
+// file stay in bounds: an infinite or huge magnitude counts as 10^15, not a
+// number as 0.
+inline float LogMagnitude(const CComplex& z, double scaleSquared) {
+    double power = (z.m_re * z.m_re + z.m_im * z.m_im) * scaleSquared;
+    power = power > 0.0 ? power : 0.0;  // not a number too
+    power = power < 1e30 ? power : 1e30;
     return LogAtLeastOne(1.0F + std::sqrt(static_cast<float>(power)));
 }
 
@@ -91,37 +92,61 @@ HDIB SpectrumDib(CSize size, PixelFn pixel) {
 // Elements whose log magnitudes are computed together, a whole number of vector registers.
 constexpr std::size_t kChunk = 16;
 
-// values[k] = ln(1 + |element(k)|) for k in [first, last); returns their largest.
+// values[k] = ln(1 + s·|element(k)|) for k in [first, last); returns their largest.
 // Whole chunks go through local arrays, which nothing else can alias, so the
 // compiler turns their loop into vector instructions.
 template <typename ElementFn>
-float LogMagnitudes(float* values, std::size_t first, std::size_t last, ElementFn element) {
+[[gnu::always_inline]] inline float LogMagnitudes(float* values, std::size_t first, std::size_t last,
+                                                  double scaleSquared, ElementFn element) {
     std::array<float, kChunk> lanes{};  // the largest value seen in each lane
     std::size_t k = first;
     for (; last - k >= kChunk; k += kChunk) {
         std::array<float, kChunk> chunk;
         for (std::size_t i = 0; i < kChunk; ++i) {
-            chunk[i] = LogMagnitude(element(k + i));
+            chunk[i] = LogMagnitude(element(k + i), scaleSquared);
             lanes[i] = std::max(lanes[i], chunk[i]);
         }
         std::copy(chunk.begin(), chunk.end(), values + k);
     }
     for (; k < last; ++k) {
-        values[k] = LogMagnitude(element(k));
+        values[k] = LogMagnitude(element(k), scaleSquared);
         lanes[0] = std::max(lanes[0], values[k]);
     }
     return *std::max_element(lanes.begin(), lanes.end());
 }
 
-// The same, leaving the centre out of the largest if it lies in [first, last).
-template <typename ElementFn>
-float LogMagnitudesOffCentre(float* values, std::size_t first, std::size_t last, std::size_t centre,
-                             ElementFn element) {
+// The loop above is most of the work of a magnitude picture; on processors
+// with wider vector registers a second copy of it uses them, chosen at start-up.
+#if defined(__x86_64__)
+#define ONDULIX_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+#else
+#define ONDULIX_WIDE_VECTORS
+#endif
+
+// LogMagnitudes of one channel block.
+ONDULIX_WIDE_VECTORS float BlockLogMagnitudes(const CComplex* block, float* values, std::size_t first,
+                                              std::size_t last, double scaleSquared) {
+    return LogMagnitudes(values, first, last, scaleSquared, [block](std::size_t k) { return block[k]; });
+}
+
+// LogMagnitudes of the grey picture's spectrum.
+ONDULIX_WIDE_VECTORS float GreyLogMagnitudes(const CComplex* spectrum, std::size_t plane, float* values,
+                                             std::size_t first, std::size_t last, double scaleSquared) {
+    return LogMagnitudes(values, first, last, scaleSquared,
+                         [spectrum, plane](std::size_t k) { return GreyElement(spectrum, plane, k); });
+}
+
+#undef ONDULIX_WIDE_VECTORS
+
+// range(first, last) over [first, last) leaving out the centre, whose value is
+// computed by range too but not counted in the largest returned.
+template <typename RangeFn>
+float LargestOffCentre(std::size_t first, std::size_t last, std::size_t centre, RangeFn range) {
     if (centre < first || centre >= last) {
-        return LogMagnitudes(values, first, last, element);
+        return range(first, last);
     }
-    values[centre] = LogMagnitude(element(centre));
-    return std::max(LogMagnitudes(values, first, centre, element), LogMagnitudes(values, centre + 1, last, element));
+    range(centre, centre + 1);
+    return std::max(range(first, centre), range(centre + 1, last));
 }
 
 }  // namespace
@@ -145,20 +170,25 @@ HDIB SpectrumMagnitudeDib(std::span<const CComplex> spectrum, CSize size, Spectr
     // off the centre; then the scaling into levels.
     float* values = scratch.get();
     const CComplex* data = spectrum.data();
+    // |F| = W·H·|G|: the sum without the 1/(W·H) of the engine's transform. Most
+    // |G| lie far below 1, where ln(1 + |G|) is |G| itself and would show black.
+    const double scaleSquared = static_cast<double>(plane) * static_cast<double>(plane);
     float largestOfHalf[2] = {0.0F, 0.0F};
     ForTwoHalves(size.cy, TwoThreadsFor(size), [&](int firstRow, int lastRow) {
         const std::size_t first = static_cast<std::size_t>(firstRow) * size.cx;
         const std::size_t last = static_cast<std::size_t>(lastRow) * size.cx;
         float& largest = largestOfHalf[firstRow == 0 ? 0 : 1];
         if (grey) {
-            largest = LogMagnitudesOffCentre(values, first, last, centre,
-                                             [&](std::size_t k) { return GreyElement(data, plane, k); });
+            largest = LargestOffCentre(first, last, centre, [&](std::size_t from, std::size_t to) {
+                return GreyLogMagnitudes(data, plane, values, from, to, scaleSquared);
+            });
             return;
         }
         for (std::size_t c = 0; c < 3; ++c) {
-            const CComplex* block = data + c * plane;
-            largest = std::max(largest, LogMagnitudesOffCentre(values + c * plane, first, last, centre,
-                                                               [&](std::size_t k) { return block[k]; }));
+            largest = std::max(largest, LargestOffCentre(first, last, centre, [&](std::size_t from, std::size_t to) {
+                                   return BlockLogMagnitudes(data + c * plane, values + c * plane, from, to,
+                                                             scaleSquared);
+                               }));
         }
     });
     float largest = std::max(largestOfHalf[0], largestOfHalf[1]);

@@ -25,8 +25,10 @@ enum class SpectrumColors {
     Grey,      // one grey picture: the spectrum of the channels' mean
 };
 
-// log(1 + |G|), scaled so that the largest value off the centre is white;
-// the centre (the average, far larger) is clamped to white.
+// log(1 + |F|), scaled so that the largest value off the centre is white; the
+// centre (the average, far larger) is clamped to white. F = W·H·G is the
+// transform as a plain sum: the engine's G carries a factor 1/(W·H) that would
+// leave nearly every |G| below 1, where the logarithm compresses nothing.
 HDIB SpectrumMagnitudeDib(std::span<const CComplex> spectrum, CSize size, SpectrumColors colors);
 
 // The angle of G as a grey level: −π black, 0 mid grey, π white.

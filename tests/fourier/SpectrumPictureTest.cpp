@@ -45,9 +45,9 @@ TEST(SpectrumPicture, OneFrequencyShowsAsTwoPointsAboutTheCentre) {
     t.engine->ToPicture(t.Pixels(), t.doubles.data());
     const std::vector<CComplex> spectrum = PictureSpectrum(*t.engine, t.Pixels());
 
-    // Rounding the picture to bytes spreads a little power everywhere; 8 of 255
-    // is far above it and far below the points.
-    constexpr int kNoiseFloor = 8;
+    // Rounding the picture to bytes leaves noise at every frequency, which the
+    // logarithm lifts to just under half of white; the two points stand at white.
+    constexpr int kNoiseFloor = 128;
     for (SpectrumColors colors : kBothColors) {
         SCOPED_TRACE(colors == SpectrumColors::Grey ? "grey" : "channels");
         const HDIB dib = SpectrumMagnitudeDib(spectrum, size, colors);
@@ -70,7 +70,7 @@ TEST(SpectrumPicture, OneFrequencyShowsAsTwoPointsAboutTheCentre) {
     }
 }
 
-// Levels against ln(1 + |G|) computed here, on a spectrum with no symmetry.
+// Levels against ln(1 + W·H·|G|) computed here, on a spectrum with no symmetry.
 TEST(SpectrumPicture, MagnitudeLevelsFollowTheLogarithmScaledToTheLargestOffCentre) {
     const CSize size{12, 8};
     std::vector<CComplex> spectrum = MakeRandomSpectrum(3 * 12 * 8, 7);
@@ -79,15 +79,9 @@ TEST(SpectrumPicture, MagnitudeLevelsFollowTheLogarithmScaledToTheLargestOffCent
         SCOPED_TRACE(colors == SpectrumColors::Grey ? "grey" : "channels");
         const bool grey = colors == SpectrumColors::Grey;
         auto value = [&](int u, int v, int c) {
-            if (!grey) {
-                return std::log1p(std::abs(std::complex(At(spectrum, size, u, v, c).m_re,
-                                                        At(spectrum, size, u, v, c).m_im)));
-            }
-            std::complex<double> sum;
-            for (int k = 0; k < 3; ++k) {
-                sum += std::complex(At(spectrum, size, u, v, k).m_re, At(spectrum, size, u, v, k).m_im);
-            }
-            return std::log1p(std::abs(sum / 3.0));
+            auto g = [&](int k) { return std::complex(At(spectrum, size, u, v, k).m_re, At(spectrum, size, u, v, k).m_im); };
+            const std::complex<double> z = grey ? (g(0) + g(1) + g(2)) / 3.0 : g(c);
+            return std::log1p(12.0 * 8.0 * std::abs(z));
         };
         double largest = 0.0;
         for (int v = -4; v < 4; ++v) {
