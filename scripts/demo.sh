@@ -20,4 +20,6 @@ cp samples/hills.bmp out/hills.bmp
 "$cli" difference out/hills.bmp constant --out out/hills_difference.bmp
 "$cli" queue out/hills.bmp --format jpg _r2=inv-r2:4 _e=exp:20 _k=constant
 "$cli" stats out/hills.bmp
+"$cli" spectrum out/hills.bmp --out out/hills_spectrum.png
+"$cli" radial out/hills.bmp --csv out/hills_radial.csv
 echo "Results are in out/."

@@ -9,7 +9,7 @@ packages=(
   libfftw3-dev              # the fast transform
   libgtest-dev libgmock-dev # unit tests
   libbenchmark-dev          # benchmarks
-  libpng-dev                # reference renderings in the bitmap tests
+  libpng-dev                # PNG output of ondulix-cli; reference renderings in the bitmap tests
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and sanitizers
   qt6-base-dev              # the desktop program: Qt Widgets and PrintSupport
   qt6-qpa-plugins           # Qt's window-system plugins, offscreen (GUI tests) and xcb

@@ -1,11 +1,22 @@
 #include "cli/CliCommands.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "cli/PngFile.h"
 #include "document/DibDoc.h"
+#include "fourier/RadialSpectrum.h"
 #include "fourier/SizeRule.h"
+#include "fourier/SpectrumPicture.h"
+#include "picture/BmpFile.h"
+#include "picture/JpegFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace {
 
@@ -44,6 +55,19 @@ std::string CandidateList() {
     return list;
 }
 
+// Channel names and numbers in the order the results are printed.
+constexpr std::pair<const char*, int> kChannelsForPrinting[] = {{"red", 2}, {"green", 1}, {"blue", 0}};
+
+// Quality of the JPEG files written, as everywhere in the program.
+constexpr int kJpegQuality = 90;
+
+// A number as a person writes it: 2, 0.5, 120.
+std::string Number(double d) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, d);
+    return std::string(text, result.ptr);
+}
+
 class CommandRunner {
 public:
     CommandRunner(const CliOptions& options, CommandLineShell& shell, std::FILE* out)
@@ -66,6 +90,8 @@ public:
             case CliCommand::Rebuild: return Rebuild();
             case CliCommand::Queue: return Queue();
             case CliCommand::Stats: return Stats();
+            case CliCommand::Spectrum: return Spectrum();
+            case CliCommand::Radial: return Radial();
             default: return kExitUsage;
         }
     }
@@ -78,6 +104,13 @@ private:
         }
         const int kind = GetFileKind(m_options.out);
         const bool picture = kind == FILE_BMP || kind == FILE_JPEG;
+        if (m_options.command == CliCommand::Spectrum) {
+            if (picture || IsPngPath(m_options.out)) {
+                return kExitOk;
+            }
+            m_shell.Report("--out must end in .png, .bmp or .jpg: " + m_options.out);
+            return kExitUsage;
+        }
         const bool fourierAllowed = m_options.command != CliCommand::Difference;
         if (picture || (kind == FILE_FOURIER && fourierAllowed)) {
             return kExitOk;
@@ -204,6 +237,102 @@ private:
         std::fprintf(m_out, "green %.17g %.17g\n", e.m_dAverageGreen, e.m_dVariationGreen);
         std::fprintf(m_out, "blue %.17g %.17g\n", e.m_dAverageBlue, e.m_dVariationBlue);
         return kExitOk;
+    }
+
+    // The spectrum of the Result, transformed here: nothing is written beside the picture.
+    std::vector<CComplex> ResultSpectrum() {
+        m_shell.SetTask("computing the transform");
+        WaitCursor wait;
+        std::vector<CComplex> spectrum = PictureSpectrum(m_doc->m_Fourier, DibPixels(m_doc->m_hDIB.Lock(), 0));
+        if (spectrum.empty()) {
+            m_shell.Report("not enough memory for the spectrum");
+        }
+        return spectrum;
+    }
+
+    int Spectrum() {
+        const std::vector<CComplex> spectrum = ResultSpectrum();
+        if (spectrum.empty()) {
+            return kExitFailed;
+        }
+        const CSize size = m_doc->m_Fourier.m_sizePicture;
+        const SpectrumColors colors = m_options.grey ? SpectrumColors::Grey : SpectrumColors::Channels;
+        HDIB picture = m_options.phase ? SpectrumPhaseDib(spectrum, size, colors)
+                                       : SpectrumMagnitudeDib(spectrum, size, colors);
+        if (!picture) {
+            m_shell.Report("not enough memory for the spectrum picture");
+            return kExitFailed;
+        }
+        const std::string path = AbsolutePath(m_options.out);
+        bool written = false;
+        if (IsPngPath(path)) {
+            written = SavePngFile(path, picture);
+            if (!written) {
+                m_shell.Report(path + ": the PNG file could not be written");
+            }
+        } else {  // the writers say why they fail
+            written = GetFileKind(path) == FILE_BMP ? SaveBmpFile(path, picture, 0) != 0
+                                                    : SaveJpegFile(path, picture, kJpegQuality) != 0;
+        }
+        if (!written) {
+            return kExitFailed;
+        }
+        std::fprintf(m_out, "%s\n", path.c_str());
+        return kExitOk;
+    }
+
+    int Radial() {
+        const CSize size = m_doc->m_Fourier.m_sizePicture;
+        const int maxRadius = std::min(size.cx, size.cy) / 2;
+        RadiusRange range = DefaultFitRange(size);
+        if (m_options.range) {
+            range = {m_options.range->first, m_options.range->second};
+            if (range.last > maxRadius) {
+                m_shell.Report("--range must end at " + std::to_string(maxRadius) +
+                               " or below for this picture, half its shorter side");
+                return kExitUsage;
+            }
+        }
+        const std::vector<CComplex> spectrum = ResultSpectrum();
+        if (spectrum.empty()) {
+            return kExitFailed;
+        }
+        const RadialSpectrum radial = ComputeRadialSpectrum(spectrum, size);
+        if (radial.nMaxRadius == 0) {
+            m_shell.Report("not enough memory for the radial spectrum");
+            return kExitFailed;
+        }
+        int status = kExitOk;
+        for (const auto& [name, c] : kChannelsForPrinting) {
+            const PowerLawFit fit = FitPowerLaw(radial, c, range);
+            if (fit.nRings < 2) {
+                m_shell.Report(std::string(name) + ": fewer than two rings between " + Number(range.first) + " and " +
+                               Number(range.last) + " have any power; no slope");
+                status = kExitFailed;
+                continue;
+            }
+            std::fprintf(m_out, "%s %.6f %.6f\n", name, fit.dSlope, fit.dIntercept);
+        }
+        if (!m_options.csv.empty() && !WriteRadialCsv(AbsolutePath(m_options.csv), radial)) {
+            status = kExitFailed;
+        }
+        return status;
+    }
+
+    // "radius,red,green,blue" and one line per ring 1 .. nMaxRadius.
+    bool WriteRadialCsv(const std::string& path, const RadialSpectrum& radial) {
+        ReplacingFile out(path);
+        bool written = out.Open() && std::fputs("radius,red,green,blue\n", out.Stream()) >= 0;
+        for (int r = 1; written && r <= radial.nMaxRadius; ++r) {
+            written = std::fprintf(out.Stream(), "%d,%.17g,%.17g,%.17g\n", r, radial.power[2][r], radial.power[1][r],
+                                   radial.power[0][r]) > 0;
+        }
+        if (!written || !out.Commit()) {
+            m_shell.Report(path + ": the CSV file could not be written");
+            return false;
+        }
+        std::fprintf(m_out, "%s\n", path.c_str());
+        return true;
     }
 
     // Applies the --color settings to the Result, if any were given.

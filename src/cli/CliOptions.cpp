@@ -102,17 +102,32 @@ std::optional<CSize> ParseSize(const std::string& text) {
     return CSize{*w, *h};
 }
 
-std::optional<std::pair<int, int>> ParseFrequency(const std::string& text) {
+// "A,B" read by parse on each side; nullopt unless both sides read.
+template <typename T>
+std::optional<std::pair<T, T>> ParsePair(const std::string& text, std::optional<T> (*parse)(const std::string&)) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) {
         return std::nullopt;
     }
-    auto x = ParseInt(text.substr(0, comma));
-    auto y = ParseInt(text.substr(comma + 1));
-    if (!x || !y) {
+    auto a = parse(text.substr(0, comma));
+    auto b = parse(text.substr(comma + 1));
+    if (!a || !b) {
         return std::nullopt;
     }
-    return std::pair{*x, *y};
+    return std::pair<T, T>{*a, *b};
+}
+
+std::optional<std::pair<int, int>> ParseFrequency(const std::string& text) {
+    return ParsePair(text, ParseInt);
+}
+
+// R1,R2 with 1 ≤ R1 < R2: the ring radii a fit runs over.
+std::optional<std::pair<double, double>> ParseRange(const std::string& text) {
+    auto range = ParsePair(text, ParseDouble);
+    if (!range || range->first < 1.0 || range->first >= range->second) {
+        return std::nullopt;
+    }
+    return range;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -213,6 +228,7 @@ std::optional<CliCommand> CommandNamed(const std::string& name) {
     const std::pair<const char*, CliCommand> commands[] = {
         {"transform", CliCommand::Transform}, {"apply", CliCommand::Apply}, {"difference", CliCommand::Difference},
         {"rebuild", CliCommand::Rebuild},     {"queue", CliCommand::Queue}, {"stats", CliCommand::Stats},
+        {"spectrum", CliCommand::Spectrum},   {"radial", CliCommand::Radial},
     };
     for (auto [text, command] : commands) {
         if (name == text) {
@@ -297,6 +313,19 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
             options.direct = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--phase") {
+            options.phase = true;
+        } else if (arg == "--grey") {
+            options.grey = true;
+        } else if (arg == "--csv" || arg == "--range") {
+            if (!value(v)) {
+                return Fail(arg + " needs a value");
+            }
+            if (arg == "--csv") {
+                options.csv = v;
+            } else if (!(options.range = ParseRange(v))) {
+                return Fail("--range takes R1,R2 with 1 <= R1 < R2, not '" + v + "'");
+            }
         } else if (arg == "--param" || arg == "--frequency" || arg == "--out" || arg == "--size" ||
                    arg == "--color" || arg == "--format") {
             if (!value(v)) {
@@ -364,7 +393,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options.param || options.frequency) {
         return Fail("--param and --frequency go with apply and difference");
     }
-    const bool needsOut = takesOperation || c == CliCommand::Rebuild;
+    const bool needsOut = takesOperation || c == CliCommand::Rebuild || c == CliCommand::Spectrum;
     if (needsOut && options.out.empty()) {
         return Fail("'" + args[0] + "' needs --out PATH");
     }
@@ -378,6 +407,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (formatGiven && c != CliCommand::Queue) {
         return Fail("--format goes with queue");
+    }
+    if ((options.phase || options.grey) && c != CliCommand::Spectrum) {
+        return Fail("--phase and --grey go with spectrum");
+    }
+    if ((!options.csv.empty() || options.range) && c != CliCommand::Radial) {
+        return Fail("--csv and --range go with radial");
     }
     if (c == CliCommand::Queue) {
         if (positional.size() < 2) {
@@ -402,10 +437,15 @@ const char* UsageText() {
            "       ondulix-cli rebuild FOURIER_FILE --out PATH\n"
            "       ondulix-cli queue PICTURE [--format jpg|bmp] SUFFIX=OPERATION[:PARAM]...\n"
            "       ondulix-cli stats PICTURE\n"
+           "       ondulix-cli spectrum PICTURE [--phase] [--grey] --out PATH.png|bmp|jpg\n"
+           "       ondulix-cli radial PICTURE [--range R1,R2] [--csv PATH]\n"
            "       ondulix-cli --help | --version\n"
            "a file name that starts with '-' goes after --\n"
            "options for every command: --size WxH  --direct  --quiet\n"
            "options for apply and rebuild: --color NAME=VALUE[,NAME=VALUE...]\n"
            "OPERATION: 0-7 or fourier, inv-r, inv-r2, inv-r3, exp, constant, power, one-frequency\n"
-           "--color names: red, green, blue (AVERAGE/VARIATION), light, contrast, gamma, result\n";
+           "--color names: red, green, blue (AVERAGE/VARIATION), light, contrast, gamma, result\n"
+           "spectrum: log(1 + |G|) with (0,0) at the centre, or the phase (--phase); --grey for the channels' mean\n"
+           "radial: per channel SLOPE INTERCEPT of log10 power against log10 radius over rings R1..R2\n"
+           "        (default 2 to a quarter of the shorter side); --csv writes every ring's mean power\n";
 }

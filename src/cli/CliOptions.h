@@ -9,7 +9,7 @@
 
 // The command line of ondulix-cli, parsed and checked before any file is touched.
 
-enum class CliCommand { Transform, Apply, Difference, Rebuild, Queue, Stats, Help, Version };
+enum class CliCommand { Transform, Apply, Difference, Rebuild, Queue, Stats, Spectrum, Radial, Help, Version };
 
 // One SUFFIX=OPERATION[:PARAM] of the queue command.
 struct QueueEntryArg {
@@ -36,6 +36,10 @@ struct CliOptions {
     bool direct = false;                         // --direct
     bool quiet = false;                          // --quiet
     ColorOverrides colors;                       // --color
+    bool phase = false;                          // spectrum --phase
+    bool grey = false;                           // spectrum --grey
+    std::string csv;                             // radial --csv
+    std::optional<std::pair<double, double>> range;  // radial --range R1,R2
 };
 
 // Either the options or the reason they are unusable.

@@ -74,6 +74,19 @@ TEST(CliOptions, FullCommandsParse) {
     ASSERT_EQ(dashed.entries.size(), 2u);
     EXPECT_EQ(dashed.entries[0].suffix, "-a");
     EXPECT_EQ(dashed.entries[1].suffix, "--b");
+
+    CliOptions spectrum = Parse("spectrum x.bmp --phase --grey --out s.png");
+    EXPECT_EQ(spectrum.command, CliCommand::Spectrum);
+    EXPECT_TRUE(spectrum.phase);
+    EXPECT_TRUE(spectrum.grey);
+    EXPECT_EQ(spectrum.out, "s.png");
+    EXPECT_FALSE(Parse("spectrum x.bmp --out s.bmp").phase);
+
+    CliOptions radial = Parse("radial x.jpg --range 2.5,40 --csv rings.csv");
+    EXPECT_EQ(radial.command, CliCommand::Radial);
+    EXPECT_EQ(radial.range, (std::pair{2.5, 40.0}));
+    EXPECT_EQ(radial.csv, "rings.csv");
+    EXPECT_FALSE(Parse("radial x.jpg").range.has_value());
 }
 
 TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
@@ -111,6 +124,17 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {"queue x.jpg a", "SUFFIX=OPERATION"},
         {"queue x.jpg --format gif a=1", "jpg or bmp"},
         {"queue x.jpg a=1 b=1 c=1 d=1 e=1 f=1 g=1 h=1 i=1 j=1 k=1", "at most 10"},
+        {"spectrum x.jpg", "needs --out"},
+        {"radial x.jpg --out y.png", "takes no --out"},
+        {"stats x.jpg --phase", "go with spectrum"},
+        {"radial x.jpg --grey", "go with spectrum"},
+        {"spectrum x.jpg --out y.png --range 2,40", "go with radial"},
+        {"stats x.jpg --csv r.csv", "go with radial"},
+        {"radial x.jpg --csv", "needs a value"},
+        {"radial x.jpg --range 40,2", "1 <= R1 < R2"},
+        {"radial x.jpg --range 0.5,4", "1 <= R1 < R2"},
+        {"radial x.jpg --range 3", "1 <= R1 < R2"},
+        {"radial x.jpg --range 2,x", "1 <= R1 < R2"},
     };
     for (auto [line, expected] : cases) {
         const ParseOutcome outcome = ParseCommandLine(Words(line));

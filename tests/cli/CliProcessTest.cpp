@@ -14,6 +14,7 @@
 #include "fourier/FourierTransform.h"
 #include "picture/BmpFile.h"
 #include "support/JpegBytes.h"
+#include "support/PngReference.h"
 #include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
 
@@ -321,4 +322,85 @@ TEST_F(CliProcess, ColorSettingsChangeTheWrittenResult) {
     for (int i = 3; i < 16 * 12 * 3; ++i) {
         ASSERT_EQ(px[i], px[i % 3]) << i;
     }
+}
+
+// The spectrum of a picture rebuilt from frequency (3, 2) alone: the two points
+// at ±(3, 2) from the centre, with v upwards as y is in the picture.
+TEST_F(CliProcess, SpectrumPicturesInEveryFormat) {
+    WritePicture("cat.bmp", 64, 48);
+    ASSERT_EQ(Run("apply cat.bmp one-frequency --frequency 3,2 --out wave.bmp").status, 0);
+    for (const char* options : {"", "--grey"}) {
+        SCOPED_TRACE(options);
+        RunResult s = Run(std::string("spectrum wave.bmp ") + options + " --out s.png");
+        ASSERT_EQ(s.status, 0) << s.err;
+        EXPECT_EQ(Lines(s.out), std::vector<std::string>{P("s.png")});
+        const auto png = ReadPngRgb(P("s.png"));
+        ASSERT_TRUE(png.has_value());
+        ASSERT_EQ(png->width, 64);
+        ASSERT_EQ(png->height, 48);
+        // Frequency (u, v) at column 32 + u of stored row 24 + v; the PNG's rows run top down.
+        auto red = [&](int u, int v) { return png->rgb[3 * ((47 - (24 + v)) * 64 + 32 + u)]; };
+        EXPECT_EQ(std::max(red(3, 2), red(-3, -2)), 255);
+        EXPECT_GT(std::min(red(3, 2), red(-3, -2)), 200);
+        EXPECT_LT(red(3, -2), 128);
+        EXPECT_LT(red(-3, 2), 128);
+    }
+
+    // The bitmap holds the same picture as the PNG file.
+    ASSERT_EQ(Run("spectrum wave.bmp --out s.png").status, 0);
+    ASSERT_EQ(Run("spectrum wave.bmp --out s.bmp").status, 0);
+    const auto png = ReadPngRgb(P("s.png"));
+    HDIB bmp = ReadBitmap("s.bmp");
+    ASSERT_TRUE(png && bmp);
+    for (int row = 0; row < 48; ++row) {
+        for (int x = 0; x < 64; ++x) {
+            const auto bgr = StoredPixel(bmp, x, row);
+            const std::uint8_t* rgb = &png->rgb[3 * ((47 - row) * 64 + x)];
+            ASSERT_EQ((std::array{bgr[2], bgr[1], bgr[0]}), (std::array{rgb[0], rgb[1], rgb[2]})) << x << ", " << row;
+        }
+    }
+
+    RunResult phase = Run("spectrum wave.bmp --phase --out p.jpg");
+    ASSERT_EQ(phase.status, 0) << phase.err;
+    EXPECT_GT(fs::file_size(P("p.jpg")), 0u);
+
+    RunResult wrong = Run("spectrum wave.bmp --out s.gif");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(Lines(wrong.err).at(0), "ondulix-cli: --out must end in .png, .bmp or .jpg: s.gif");
+    RunResult nowhere = Run("spectrum wave.bmp --out missing/s.png");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(Lines(nowhere.err).at(0), "ondulix-cli: " + P("missing/s.png") + ": the PNG file could not be written");
+    EXPECT_FALSE(fs::exists(P("wave.ft")));  // nothing is written beside the picture
+}
+
+TEST_F(CliProcess, RadialPrintsTheSlopeOfEachChannelAndWritesTheRings) {
+    WritePicture("noise.bmp", 160, 120);
+    ASSERT_EQ(Run("apply noise.bmp inv-r --param 0.5 --out soft.bmp").status, 0);
+    RunResult r = Run("radial soft.bmp --csv rings.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const char* names[] = {"red", "green", "blue"};
+    for (int k = 0; k < 3; ++k) {
+        std::istringstream in(lines[k]);
+        std::string name;
+        double slope = 0, intercept = 0;
+        in >> name >> slope >> intercept;
+        EXPECT_EQ(name, names[k]);
+        EXPECT_NEAR(slope, -2.0, 0.1) << lines[k];
+    }
+    EXPECT_EQ(lines[3], P("rings.csv"));
+    std::ifstream csv(P("rings.csv"));
+    const auto rows = Lines(std::string(std::istreambuf_iterator<char>(csv), {}));
+    ASSERT_EQ(rows.size(), 61u);  // the header and rings 1 .. 60
+    EXPECT_EQ(rows[0], "radius,red,green,blue");
+    EXPECT_EQ(rows[60].substr(0, 3), "60,");
+
+    // A range beyond the rings is a usage error; one ring has no slope.
+    RunResult wide = Run("radial soft.bmp --range 2,61");
+    EXPECT_EQ(wide.status, 2);
+    EXPECT_NE(wide.err.find("--range must end at 60 or below"), std::string::npos) << wide.err;
+    RunResult narrow = Run("radial soft.bmp --range 5,5.5");
+    EXPECT_EQ(narrow.status, 1);
+    EXPECT_NE(narrow.err.find("red: fewer than two rings between 5 and 5.5"), std::string::npos) << narrow.err;
 }
