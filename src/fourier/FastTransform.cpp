@@ -4,13 +4,12 @@
 // copies in and out: moving the origin to (W/2, H/2) is the sign (−1)^(u+v),
 // and the half-index rotation of the spectrum layout is a cyclic shift.
 #include "fourier/FastTransform.h"
+#include "fourier/RowSplit.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
-
-#include "fourier/TwoHalves.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ FastTransform::FastTransform(int nWidth, int nHeight)
       m_nPlaneSize((static_cast<std::size_t>(nHeight) * static_cast<std::size_t>(m_nHalfColumns) + 3) / 4 * 4) {}
 
 int FastTransform::ThreadsFor(std::int64_t nPixels) {
-    // Below about 640 × 480 the hand-over to a second thread costs more than it saves.
-    constexpr std::int64_t kTwoThreadPixels = 300'000;
     return nPixels >= kTwoThreadPixels ? 2 : 1;
 }
 
@@ -63,7 +60,7 @@ bool FastTransform::Prepare() {
 // The copies are bound by memory traffic, which one core alone does not use up.
 template <typename Body>
 void FastTransform::ForRows(Body body) const {
-    ForTwoHalves(m_nHeight, m_bTwoThreads, body);
+    ForRowHalves(m_nHeight, m_bTwoThreads, body);
 }
 
 bool FastTransform::Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* pSpectrum) {

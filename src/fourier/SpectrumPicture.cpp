@@ -7,9 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "fourier/FastTransform.h"
 #include "fourier/FourierTransform.h"
-#include "fourier/TwoHalves.h"
+#include "fourier/RowSplit.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ std::uint8_t PhaseLevel(const CComplex& z) {
 
 // Large pictures are worked on two threads, as the transform that made the spectrum is.
 bool TwoThreadsFor(CSize size) {
-    return FastTransform::ThreadsFor(static_cast<std::int64_t>(size.cx) * size.cy) > 1;
+    return static_cast<std::int64_t>(size.cx) * size.cy >= kTwoThreadPixels;
 }
 
 // A W × H picture whose pixel (x, y) gets its bytes from pixel(bytes, k), with
@@ -77,7 +76,7 @@ HDIB SpectrumDib(CSize size, PixelFn pixel) {
     }
     std::uint8_t* bits = DibPixels(dib.Lock(), 0);
     const auto stride = static_cast<std::size_t>(DibRowBytes(24LL * size.cx));
-    ForTwoHalves(size.cy, TwoThreadsFor(size), [&](int first, int last) {
+    ForRowHalves(size.cy, TwoThreadsFor(size), [&](int first, int last) {
         std::size_t k = static_cast<std::size_t>(first) * size.cx;
         for (int y = first; y < last; ++y) {
             std::uint8_t* bytes = bits + y * stride;
@@ -174,7 +173,7 @@ HDIB SpectrumMagnitudeDib(std::span<const CComplex> spectrum, CSize size, Spectr
     // |G| lie far below 1, where ln(1 + |G|) is |G| itself and would show black.
     const double scaleSquared = static_cast<double>(plane) * static_cast<double>(plane);
     float largestOfHalf[2] = {0.0F, 0.0F};
-    ForTwoHalves(size.cy, TwoThreadsFor(size), [&](int firstRow, int lastRow) {
+    ForRowHalves(size.cy, TwoThreadsFor(size), [&](int firstRow, int lastRow) {
         const std::size_t first = static_cast<std::size_t>(firstRow) * size.cx;
         const std::size_t last = static_cast<std::size_t>(lastRow) * size.cx;
         float& largest = largestOfHalf[firstRow == 0 ? 0 : 1];
