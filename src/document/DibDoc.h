@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dialogs/Settings.h"
+#include "fourier/Fingerprint.h"
 #include "fourier/FourierTransform.h"
 #include "fourier/SizeRule.h"
 #include "picture/Dib.h"
@@ -186,8 +188,9 @@ private:
     void SetNamesFrom(const std::string& path);
     // The extension takes the case `path` ends with when it is the same extension.
     void TakeExtensionCaseFrom(const std::string& path);
-    // Whether the Fourier file next to the picture at `picturePath` holds its transform.
-    bool FourierFileMatchesPicture(const std::string& picturePath) const;
+    // Whether the Fourier file next to the picture at `picturePath` holds its transform;
+    // `inFile` then has the file's fingerprint.
+    bool FourierFileMatchesPicture(const std::string& picturePath, TransformFingerprint& inFile) const;
     // Per channel, average plus standard deviation: the scale fingerprints are compared at.
     std::array<double, 3> FingerprintScale() const;
 
@@ -211,11 +214,30 @@ private:
     // Asks for the timing test's repetition count (1 to 1,000,000); false on Cancel.
     static bool AskRepetitions(int& count);
 
-    // The unmodified spectrum: computed, kept, and brought back before each operation.
-    // Keeps a new transform in the Fourier file; false when the file could not be
-    // written (the transform is then kept in memory).
-    bool KeepTransform(const CComplex* pSpectrum);
-    bool RestoreUnmodifiedSpectrum(CComplex* pSpectrum);
+    // The document's transform (the unmodified spectrum): computed or accepted, kept,
+    // checked and brought back before each operation (DibDocTransform.cpp).
+    // Keeps a new transform of the pixel rows `pBits`; false when the Fourier file
+    // could not be written (the transform is then kept in memory).
+    bool KeepTransform(const std::uint8_t* pBits, const CComplex* pSpectrum);
+    // Remembers the fingerprint of the document's transform and the pixel rows it is made from.
+    void RememberTransform(const std::uint8_t* pBits, const TransformFingerprint& fingerprint);
+    // Forgets the transform: a new picture has none yet.
+    void ForgetTransform();
+    // Puts the transform into the spectrum buffer: it is there, or in the Fourier file
+    // still, or in memory, or it is computed again; false when none of these can be.
+    bool RestoreUnmodifiedSpectrum(CComplex* pSpectrum, std::uint8_t* pFlags);
+    // Where ProduceTransform found the transform.
+    enum class TransformSource { None, File, Memory, Computed };
+    // The transform into pOut, from the Fourier file while it holds it, the copy in
+    // memory, or computed again from the pixel rows it was made from.
+    TransformSource ProduceTransform(CComplex* pOut, std::uint8_t* pFlags);
+    // Whether the file at `path` holds the document's transform; reads it into pSpectrum.
+    bool ReadOwnTransform(const std::string& path, CComplex* pSpectrum) const;
+    // Writes the transform to the document's Fourier file, or keeps it in memory.
+    bool WriteTransformFile(const CComplex* pSpectrum);
+    // A buffer never filled since the transform was accepted gets it, so that "the
+    // spectrum in memory" is the transform when saved; false when it cannot be had.
+    bool FillSpectrumWithTransform();
     bool KeepSpectrumCopy(const CComplex* pSpectrum);
     bool WriteUnmodifiedSpectrum(const std::string& path);
     void KeepUnmodifiedSpectrumBeforeOverwrite();
@@ -225,7 +247,11 @@ private:
 
     MemoryBlock m_hUnmodifiedSpectrum;  // copy of the unmodified spectrum when the file cannot serve
     bool m_bFourierFileHoldsTransform = false;  // the file at m_strFourierPath holds the unmodified spectrum
-    bool m_bSpectrumModified = false;   // the spectrum buffer holds a weighted spectrum
+    // What the spectrum buffer holds: nothing yet, the transform, or a weighted spectrum.
+    enum class SpectrumState { Unfilled, Transform, Weighted };
+    SpectrumState m_spectrumState = SpectrumState::Unfilled;
+    std::optional<TransformFingerprint> m_transformFingerprint;  // of the document's transform
+    MemoryBlock m_hTransformSource;     // the pixel rows the transform was made from
     bool m_bPictureRead = false;        // the last opening read its file (even if no picture came of it)
     CSize m_sizeBeforeCut;              // the last prepared picture's size before CropPicture
 };

@@ -177,10 +177,13 @@ Outcome CDibDoc::OpenPictureFile(const std::string& path, int nKind) {
     if (!prepared) {
         return prepared;
     }
-    if (FourierFileMatchesPicture(path)) {
+    TransformFingerprint inFile;
+    if (FourierFileMatchesPicture(path, inFile)) {
         m_OpSettings.bTransformPresent = true;
         m_OpSettings.strTimeFourier = "File Source";
+        // The spectrum stays in the file until an operation needs it.
         m_bFourierFileHoldsTransform = true;
+        RememberTransform(DibPixels(m_hDIB.Lock(), 0), inFile);
     }
     return Outcome::Done();
 }
@@ -234,7 +237,7 @@ void CDibDoc::SetNamesFrom(const std::string& path) {
 // A Fourier file counts only when it is of this size, not older than the picture,
 // and its lowest frequencies are the picture's: anything else is another picture's
 // transform, a mirrored picture's or a weighted spectrum saved under this name.
-bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
+bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath, TransformFingerprint& inFile) const {
     Shell& shell = CurrentShell();
     const std::optional<std::int64_t> fourierTime = shell.FileWriteTime(m_strFourierPath);
     const std::optional<std::int64_t> pictureTime = shell.FileWriteTime(picturePath);
@@ -242,7 +245,6 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath) const {
         return false;
     }
     // Fails unless the file is complete and its half sizes are those of the picture.
-    TransformFingerprint inFile;
     if (!ReadFourierFingerprint(m_strFourierPath, m_Fourier.GetHalfSize(), inFile)) {
         return false;
     }
@@ -268,9 +270,7 @@ Outcome CDibDoc::PrepareNewPicture(bool bNewOriginal) {
     CropPicture(keep.cx, keep.cy);
     m_Fourier.Setup(m_sizePicture.cx, m_sizePicture.cy, m_sizeBits.cx, m_sizeBits.cy, tableSize);
     m_OpSettings.bTransformPresent = false;
-    m_bFourierFileHoldsTransform = false;
-    m_bSpectrumModified = false;
-    m_hUnmodifiedSpectrum.Reset();
+    ForgetTransform();
     m_Fourier.ComputeStatistics(DibPixels(m_hDIB.Lock(), 0));
     if (bNewOriginal) {
         m_hOriginal = DuplicateDib(m_hDIB);
@@ -363,14 +363,19 @@ Outcome CDibDoc::SavePicture(const std::string& path) {
             }
             return SaveJpegFile(path, m_hDIB, 90) != 0 ? Outcome::Done() : notWritten;
         case FILE_FOURIER: {
+            // An all-zero spectrum is no transform: there is nothing to save yet.
+            if (!m_OpSettings.bTransformPresent) {
+                ShowMessage("No Fourier analysis present yet.");
+                return Outcome::Failed("no Fourier analysis present yet");
+            }
             const auto* spectrum = reinterpret_cast<const CComplex*>(m_hSpectrum.Lock());
-            if (spectrum == nullptr) {
+            if (spectrum == nullptr || !FillSpectrumWithTransform()) {
                 ShowMessage("Internal error\nFt data could not be allocated.");
                 return Outcome::Failed("the document holds no spectrum");
             }
             KeepUnmodifiedSpectrumBeforeOverwrite();
             const bool written = m_Fourier.WriteFourier(m_strFourierPath, spectrum);
-            m_bFourierFileHoldsTransform = written && m_OpSettings.bTransformPresent && !m_bSpectrumModified;
+            m_bFourierFileHoldsTransform = written && m_spectrumState == SpectrumState::Transform;
             return written ? Outcome::Done()
                            : Outcome::FailedUntold(m_strFourierPath + ": the Fourier file could not be written");
         }

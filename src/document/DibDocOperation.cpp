@@ -27,10 +27,6 @@ OperationKind KindOf(int nOperation) {
     }
 }
 
-bool IsRegularFile(const std::string& path) {
-    return CurrentShell().FileWriteTime(path).has_value();
-}
-
 // Repetition count the timing test offers first.
 constexpr int kTimingDefaultCount = 10000;
 
@@ -160,7 +156,7 @@ Outcome CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
         m_Fourier.Forward(b.bits, b.spectrum, b.flags);
         // The time is the transform's own; writing the file is not part of it.
         const std::int64_t elapsed = shell.CurrentTime() - start;
-        fileWritten = KeepTransform(b.spectrum);
+        fileWritten = KeepTransform(b.bits, b.spectrum);
         m_OpSettings.strTimeFourier = FormatElapsed(elapsed);
     }
     if (op < 1 || op > 7) {
@@ -169,12 +165,12 @@ Outcome CDibDoc::RunFourierOperation(int nCode, const Buffers& b) {
                            : Outcome::FailedUntold(m_strFourierPath + ": the Fourier file could not be written");
     }
     const std::int64_t start = shell.CurrentTime();
-    if (!RestoreUnmodifiedSpectrum(b.spectrum)) {
+    if (!RestoreUnmodifiedSpectrum(b.spectrum, b.flags)) {
         ShowMessage("Read Fourier error");
         return Outcome::Failed("the unmodified spectrum could not be read back");
     }
     const OperationKind kind = KindOf(op);
-    m_bSpectrumModified = true;
+    m_spectrumState = SpectrumState::Weighted;
     m_Fourier.ApplyDistribution(b.spectrum, kind.param != nullptr ? m_OpSettings.*kind.param : 1.0, kind.fn);
     m_Fourier.NormaliseChannel(b.spectrum, 0, m_Fourier.m_dAverageBlue, m_Fourier.m_dVariationBlue);
     m_Fourier.NormaliseChannel(b.spectrum, 1, m_Fourier.m_dAverageGreen, m_Fourier.m_dVariationGreen);
@@ -194,74 +190,17 @@ Outcome CDibDoc::RunFromFourierFile(const Buffers& b) {
         ShowMessage("Read Fourier error");
         return Outcome::Failed(m_strFourierPath + ": the Fourier file could not be read");
     }
-    m_bSpectrumModified = false;
+    m_spectrumState = SpectrumState::Transform;
     m_bFourierFileHoldsTransform = true;
     m_hUnmodifiedSpectrum.Reset();
     m_Fourier.ComputeSpectrumStatistics(b.spectrum);
     m_Fourier.Inverse(b.picture, b.spectrum, b.flags);
     m_Fourier.ToPicture(b.bits, b.picture);
     m_Fourier.ComputeStatistics(b.bits);
+    // Should the file go, the picture rebuilt from it is what its transform is made from.
+    RememberTransform(b.bits, FingerprintOfSpectrum(b.spectrum, m_Fourier.GetHalfSize()));
     m_OpSettings.strTimeAmplification = FormatElapsed(shell.CurrentTime() - start);
     return Outcome::Done();
-}
-
-// The new transform, kept in the Fourier file; in memory as well when the file cannot hold it.
-bool CDibDoc::KeepTransform(const CComplex* pSpectrum) {
-    m_OpSettings.bTransformPresent = true;
-    m_bSpectrumModified = false;
-    m_hUnmodifiedSpectrum.Reset();
-    m_bFourierFileHoldsTransform = m_Fourier.WriteFourier(m_strFourierPath, pSpectrum);
-    if (!m_bFourierFileHoldsTransform) {
-        // Whatever the file holds now is not this transform: operations start from memory.
-        KeepSpectrumCopy(pSpectrum);
-    }
-    return m_bFourierFileHoldsTransform;
-}
-
-bool CDibDoc::KeepSpectrumCopy(const CComplex* pSpectrum) {
-    const std::uint64_t bytes = SpectrumBytes();
-    if (m_hUnmodifiedSpectrum.Size() < bytes) {
-        m_hUnmodifiedSpectrum = MemoryBlock::Allocate(bytes);
-    }
-    if (!m_hUnmodifiedSpectrum) {
-        return false;
-    }
-    std::memcpy(m_hUnmodifiedSpectrum.Lock(), pSpectrum, bytes);
-    return true;
-}
-
-// Puts the spectrum as first computed into the buffer: from the Fourier file, or the
-// copy in memory, or the buffer itself while nothing has weighted it yet.
-bool CDibDoc::RestoreUnmodifiedSpectrum(CComplex* pSpectrum) {
-    if (m_bFourierFileHoldsTransform && IsRegularFile(m_strFourierPath) &&
-        m_Fourier.ReadFourier(m_strFourierPath, pSpectrum)) {
-        m_bSpectrumModified = false;
-        return true;
-    }
-    if (m_hUnmodifiedSpectrum && m_hUnmodifiedSpectrum.Size() >= SpectrumBytes()) {
-        std::memcpy(pSpectrum, m_hUnmodifiedSpectrum.Lock(), SpectrumBytes());
-        m_bSpectrumModified = false;
-        return true;
-    }
-    if (!m_bSpectrumModified) {
-        // The file is gone: keep what the next operation will need.
-        KeepSpectrumCopy(pSpectrum);
-        return true;
-    }
-    return false;
-}
-
-// A weighted spectrum written under the document's Fourier name must not become
-// the starting point of later operations: the unmodified one goes to memory first.
-void CDibDoc::KeepUnmodifiedSpectrumBeforeOverwrite() {
-    if (!m_bSpectrumModified || m_hUnmodifiedSpectrum || !m_bFourierFileHoldsTransform) {
-        return;
-    }
-    MemoryBlock copy = MemoryBlock::Allocate(SpectrumBytes());
-    if (copy && IsRegularFile(m_strFourierPath) &&
-        m_Fourier.ReadFourier(m_strFourierPath, reinterpret_cast<CComplex*>(copy.Lock()))) {
-        m_hUnmodifiedSpectrum = std::move(copy);
-    }
 }
 
 // The Original's pixels when it is a picture of the Result's size; null otherwise.
@@ -275,26 +214,13 @@ const std::uint8_t* CDibDoc::OriginalPixels() const {
     return fits ? DibPixels(m_hOriginal.Lock(), 0) : nullptr;
 }
 
-// Writes the unmodified spectrum when memory holds it, else the buffer as it is;
-// true only when the file then holds the unmodified spectrum.
-bool CDibDoc::WriteUnmodifiedSpectrum(const std::string& path) {
-    if (m_hUnmodifiedSpectrum && m_hUnmodifiedSpectrum.Size() >= SpectrumBytes()) {
-        return m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hUnmodifiedSpectrum.Lock()));
-    }
-    if (!m_hSpectrum) {
-        return false;
-    }
-    const bool written = m_Fourier.WriteFourier(path, reinterpret_cast<const CComplex*>(m_hSpectrum.Lock()));
-    return written && !m_bSpectrumModified;
-}
-
 void CDibDoc::OnSaveFourierTransform() {
     if (!m_OpSettings.bTransformPresent) {
         ShowMessage("No Fourier analysis present yet.");
         return;
     }
     auto* spectrum = reinterpret_cast<const CComplex*>(m_hSpectrum.Lock());
-    if (spectrum == nullptr) {
+    if (spectrum == nullptr || !FillSpectrumWithTransform()) {
         ShowMessage("Internal error\nfT data could not be allocated.");
         return;
     }
@@ -319,7 +245,7 @@ void CDibDoc::OnSaveFourierTransform() {
     m_strFourierPath = m_strBaseName + ".ft";
     m_bAskBeforeDelete = true;
     const bool written = m_Fourier.WriteFourier(m_strFourierPath, spectrum);
-    m_bFourierFileHoldsTransform = written && !m_bSpectrumModified;
+    m_bFourierFileHoldsTransform = written && m_spectrumState == SpectrumState::Transform;
 }
 
 void CDibDoc::OnSetOneFrequency() {

@@ -13,6 +13,7 @@
 
 #include "fourier/FourierTransform.h"
 #include "picture/BmpFile.h"
+#include "picture/JpegFile.h"
 #include "support/JpegBytes.h"
 #include "support/PngReference.h"
 #include "support/ScriptedShell.h"
@@ -56,11 +57,14 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the program with `args` (already quoted where needed) from the test folder.
-    RunResult Run(const std::string& args) {
+    RunResult Run(const std::string& args) { return RunShell("'" ONDULIX_CLI_PATH "' " + args); }
+
+    // Runs a shell command line from the test folder.
+    RunResult RunShell(const std::string& script) {
         const fs::path out = m_dir / "stdout.txt";
         const fs::path err = m_dir / "stderr.txt";
-        const std::string command = "cd '" + m_dir.string() + "' && '" ONDULIX_CLI_PATH "' " + args + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "cd '" + m_dir.string() + "' && { " + script + " ; } >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
     }
@@ -403,4 +407,51 @@ TEST_F(CliProcess, RadialPrintsTheSlopeOfEachChannelAndWritesTheRings) {
     RunResult narrow = Run("radial soft.bmp --range 5,5.5");
     EXPECT_EQ(narrow.status, 1);
     EXPECT_NE(narrow.err.find("red: fewer than two rings between 5 and 5.5"), std::string::npos) << narrow.err;
+}
+
+// Two processes on a.bmp and a.jpg in one folder share a.ft: whatever order they
+// run in, one after the other or at once, each writes its own picture's Results.
+TEST_F(CliProcess, TwoProcessesSharingAFourierFileEachGetTheirOwnResults) {
+    fs::create_directory(P("alone"));
+    {
+        ScriptedShell quiet;
+        HDIB bmp = MakeNoisePicture24(64, 48, 1);
+        HDIB jpg = MakeNoisePicture24(64, 48, 2);
+        ASSERT_EQ(SaveBmpFile(P("a.bmp"), bmp, 0), 1);
+        ASSERT_EQ(SaveJpegFile(P("a.jpg"), jpg, 90), 1);
+    }
+    const std::string commands[2] = {"queue a.bmp --format bmp r=inv-r:3 p=power:1 e=exp:4",
+                                     "queue a.jpg --format bmp R=inv-r:3 P=power:1 E=exp:4"};
+    const std::vector<std::string> results[2] = {{"ae.bmp", "ap.bmp", "ar.bmp"}, {"aE.bmp", "aP.bmp", "aR.bmp"}};
+    // Each picture alone in a folder gives the Results to expect.
+    std::vector<std::string> expected[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string picture = i == 0 ? "a.bmp" : "a.jpg";
+        fs::copy_file(P(picture), P("alone/" + picture));
+        ASSERT_EQ(RunShell("cd alone && '" ONDULIX_CLI_PATH "' " + commands[i]).status, 0);
+        for (const std::string& name : results[i]) {
+            expected[i].push_back(ReadAll(P("alone/" + name)));
+        }
+        fs::remove(P("alone/a.ft"));
+    }
+    const auto check = [&](const std::string& round) {
+        for (int i = 0; i < 2; ++i) {
+            for (std::size_t k = 0; k < results[i].size(); ++k) {
+                EXPECT_EQ(ReadAll(P(results[i][k])), expected[i][k]) << round << ": " << results[i][k];
+                fs::remove(P(results[i][k]));
+            }
+        }
+    };
+    for (const int first : {0, 1, 0}) {
+        ASSERT_EQ(Run(commands[first]).status, 0);
+        ASSERT_EQ(Run(commands[1 - first]).status, 0);
+        check("one after the other, first " + commands[first]);
+    }
+    for (int round = 0; round < 4; ++round) {
+        const std::string both = "'" ONDULIX_CLI_PATH "' " + commands[round % 2] + " & first=$!; '" ONDULIX_CLI_PATH
+                                 "' " + commands[1 - round % 2] + "; second=$?; wait $first && exit $second";
+        const RunResult r = RunShell(both);
+        ASSERT_EQ(r.status, 0) << r.err;
+        check("at once, round " + std::to_string(round));
+    }
 }
