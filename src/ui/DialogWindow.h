@@ -31,6 +31,9 @@ public:
     // The exclusive run of radio buttons that `id` belongs to; null for other controls.
     QButtonGroup* RadioGroupOf(int id) const;
 
+    // The dialog that the user's actions go to (null: none, Escape closes the window).
+    void SetReceiver(ModalDialog* dialog) { m_receiver = dialog; }
+
     // Runs the window modally for `dialog`: Begin, the user's actions until the
     // dialog ends, Finish. `beforeRun` is called once the controls are filled,
     // just before the window shows. Returns the result the dialog ended with.

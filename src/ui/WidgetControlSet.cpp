@@ -115,7 +115,11 @@ void WidgetControlSet::DeleteLine(int id, int index) {
         return;
     }
     const QSignalBlocker quiet(list);
+    const bool wasSelected = GetSelection(id) == index;
     std::unique_ptr<QListWidgetItem> removed(list->takeItem(index));
+    if (wasSelected) {
+        list->clearSelection();  // the line after it does not take its place
+    }
 }
 
 void WidgetControlSet::ClearLines(int id) {
