@@ -49,3 +49,17 @@ inline constexpr int IDC_QUEUE_EXECUTE = 130;  // button: Execute Queued Tasks
 inline constexpr int IDC_QUEUE_HELP = 131;     // button: help text
 inline constexpr int IDC_FORMAT_JPG = 140;     // radio: JPEG results (starts the group)
 inline constexpr int IDC_FORMAT_BMP = 141;     // radio: bitmap results
+
+// Dialog Color.
+inline constexpr int IDD_COLOR = 105;
+inline constexpr int IDC_AVERAGE_RED = 103;      // edit: red average offset
+inline constexpr int IDC_AVERAGE_GREEN = 105;    // edit: green average offset
+inline constexpr int IDC_AVERAGE_BLUE = 106;     // edit: blue average offset
+inline constexpr int IDC_VARIATION_RED = 107;    // edit: red spread
+inline constexpr int IDC_VARIATION_GREEN = 108;  // edit: green spread
+inline constexpr int IDC_VARIATION_BLUE = 109;   // edit: blue spread
+inline constexpr int IDC_SLIDER_RESULT = 121;    // vertical trackbar: Result (top) to Original (bottom)
+inline constexpr int IDC_SLIDER_LIGHT = 122;     // trackbar: light, -100 to 100
+inline constexpr int IDC_SLIDER_CONTRAST = 123;  // trackbar: contrast, 0 to 200
+inline constexpr int IDC_SLIDER_GAMMA = 124;     // trackbar: gamma, 0 to 100
+inline constexpr int IDC_SET_ORIGINAL = 134;     // button: neutral values

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/ColorOwner.h"
 #include "dialogs/Settings.h"
 #include "fourier/Fingerprint.h"
 #include "fourier/FourierTransform.h"
@@ -58,13 +59,18 @@ std::string GetDirectory(const std::string& path);
 std::string AbsolutePath(const std::string& path);
 // Shows text, two blanks, a, two blanks, b with an exclamation icon.
 void ShowNumbersMessage(std::string_view text, int a, int b);
+// The colour operation: blue, green and red of `out` from the Original's bytes
+// and the double picture, the settings turned into AdjustChannel's arguments
+// (offsets in percent of 255, spreads as percent times percent).
+void ApplyColorSettings(const CFourierTransform& engine, const ColorSettings& s, const std::uint8_t* original,
+                        const double* picture, std::uint8_t* out);
 // A 24-bit picture of w × h whose pixel bytes are all 50; null without memory.
 HDIB CreateGreyPicture(int width, int height);
 
 // One open picture: the Original and the Result, the engine with its working
 // buffers, the settings of the Fourier and colour operations, the queue and the
 // file names. The view and the dialogs read the m_ members directly.
-class CDibDoc : public CDocument {
+class CDibDoc : public CDocument, public ColorOwner {
 public:
     CDibDoc();
     ~CDibDoc() override;
@@ -146,6 +152,11 @@ public:
     Outcome RunOperation(int nCode);
     // Shows the state of a freshly allocated, locked and freed block.
     void TestGlobalHandles() const;
+
+    // --- What the Colour dialog changes ---------------------------------------------------
+
+    ColorSettings& CurrentColorSettings() override { return m_ColorSettings; }
+    void RunColorOperation() override { RunOperation(RUN_COLOR); }
 
     // --- State, in the designed order -----------------------------------------------------
 

@@ -88,16 +88,22 @@ Outcome CDibDoc::RunColor(const Buffers& b) {
         ShowMessage("pDIB or pOriginal = NULL");
         return Outcome::Failed("the Original does not match the Result");
     }
-    const ColorSettings& s = m_ColorSettings;
+    ApplyColorSettings(m_Fourier, m_ColorSettings, original, b.picture, b.bits);
+    return Outcome::Done();
+}
+
+void ApplyColorSettings(const CFourierTransform& engine, const ColorSettings& s, const std::uint8_t* original,
+                        const double* picture, std::uint8_t* out) {
     const int averages[3] = {s.nAverageBlue, s.nAverageGreen, s.nAverageRed};
     const int variations[3] = {s.nVariationBlue, s.nVariationGreen, s.nVariationRed};
+    double lights[3];
+    double contrasts[3];
+    // In double: the settings may be any integers, and their sums and products overflow int.
     for (int c = 0; c < 3; ++c) {
-        // In double: the settings may be any integers, and their sums and products overflow int.
-        const double light = (static_cast<double>(averages[c]) + s.nLight) * 2.55;
-        const double contrast = static_cast<double>(variations[c]) * s.nContrast * 0.0001;
-        m_Fourier.AdjustChannel(original, b.picture, b.bits, s.nResultPercent, light, contrast, s.nGamma, c);
+        lights[c] = (static_cast<double>(averages[c]) + s.nLight) * 2.55;
+        contrasts[c] = static_cast<double>(variations[c]) * s.nContrast * 0.0001;
     }
-    return Outcome::Done();
+    engine.AdjustColor(original, picture, out, s.nResultPercent, lights, contrasts, s.nGamma);
 }
 
 Outcome CDibDoc::RunDifference(const Buffers& b) {

@@ -24,15 +24,6 @@ int RoundToInt(double x) {
     return static_cast<int>(r);
 }
 
-std::uint8_t ClampToByte(double x) {
-    // x + 0.5 clamped to 0..255 (NaN to 0), then truncated: floor(x + 0.5) clamped,
-    // without branches, so that the loops over whole pictures vectorise.
-    double r = x + 0.5;
-    r = r > 0.0 ? r : 0.0;  // NaN fails the test and becomes 0
-    r = r < 255.0 ? r : 255.0;
-    return static_cast<std::uint8_t>(static_cast<int>(r));
-}
-
 CFourierTransform::CFourierTransform() = default;
 CFourierTransform::~CFourierTransform() = default;
 CFourierTransform::CFourierTransform(CFourierTransform&&) noexcept = default;

@@ -25,8 +25,14 @@ extern int g_nFrequencyY;
 int WrapIndex(int k);
 // floor(x + 0.5), saturated to the int range (NaN gives 0).
 int RoundToInt(double x);
-// RoundToInt clamped to 0..255 (NaN gives 0).
-std::uint8_t ClampToByte(double x);
+// RoundToInt clamped to 0..255 (NaN gives 0). Inline and without branches, so
+// that the loops over whole pictures vectorise wherever they are.
+inline std::uint8_t ClampToByte(double x) {
+    double r = x + 0.5;
+    r = r > 0.0 ? r : 0.0;  // NaN fails the test and becomes 0
+    r = r < 255.0 ? r : 255.0;
+    return static_cast<std::uint8_t>(static_cast<int>(r));
+}
 
 // The weightings of the Fourier operations 1 to 7.
 double DistributionInvR(double dMagnitude, double dParam, double dPower, int u, int v);
@@ -147,6 +153,11 @@ public:
     // Blend, gamma, contrast and light of channel c into pOut.
     void AdjustChannel(const std::uint8_t* pOrig, const double* pPicture, std::uint8_t* pOut, int nBlend,
                        double dLight, double dContrast, int nGamma, int c) const;
+    // AdjustChannel for channels 0, 1 and 2 (blue, green, red) with each one's
+    // light and contrast, in one pass over the pictures: the same bytes as the
+    // three calls, fast enough to follow a slider.
+    void AdjustColor(const std::uint8_t* pOrig, const double* pPicture, std::uint8_t* pOut, int nBlend,
+                     const double (&dLight)[3], const double (&dContrast)[3], int nGamma) const;
 
     // --- Fourier file -----------------------------------------------------------------
 

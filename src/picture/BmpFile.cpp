@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -353,13 +354,23 @@ bool ReadBmpStream(std::span<const std::uint8_t> file, HDIB& dib, DibFacts& fact
     return true;
 }
 
-bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes) {
+namespace {
+
+// The two pieces of a bitmap file made from a picture: the file header and the
+// picture's bytes (header, colour table, pixel rows), checked against the block.
+struct BmpFileParts {
+    std::array<std::uint8_t, kFileHeaderBytes> fileHeader{};
+    const std::uint8_t* picture = nullptr;
+    std::uint64_t pictureBytes = 0;
+};
+
+std::optional<BmpFileParts> DescribeBmpFile(HDIB& dib, int colorTableBytes) {
     if (!dib || dib.Size() < static_cast<std::size_t>(kInfoHeaderSize) || colorTableBytes < 0) {
-        return false;
+        return std::nullopt;
     }
     std::uint8_t* header = dib.Lock();
     if (ReadLE32(header) != kInfoHeaderSize) {
-        return false;
+        return std::nullopt;
     }
     const DibFacts facts = DibDescribe(header);
     const std::uint32_t compression = ReadLE32(header + kOffCompression);
@@ -368,23 +379,51 @@ bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes) {
         imageBytes = ReadLE32(header + kOffImageSize);  // run-length forms: as the header says
     } else {
         if (facts.size.cx <= 0 || facts.size.cy <= 0) {
-            return false;
+            return std::nullopt;
         }
         imageBytes = static_cast<std::uint64_t>(DibRowBytes(static_cast<std::int64_t>(facts.bitCount) * facts.size.cx)) *
                      static_cast<std::uint64_t>(facts.size.cy);
     }
     const std::uint64_t pictureBytes = kInfoHeaderSize + static_cast<std::uint64_t>(colorTableBytes) + imageBytes;
     if (pictureBytes > dib.Size() || kFileHeaderBytes + pictureBytes > UINT32_MAX) {
-        return false;
+        return std::nullopt;
     }
     WriteLE32(header + kOffImageSize, static_cast<std::uint32_t>(imageBytes));
 
-    std::uint8_t fileHeader[kFileHeaderBytes] = {'B', 'M'};
-    WriteLE32(fileHeader + kOffFileSize, static_cast<std::uint32_t>(kFileHeaderBytes + pictureBytes));
-    WriteLE32(fileHeader + kOffPixelOffset,
+    BmpFileParts parts;
+    parts.fileHeader[0] = 'B';
+    parts.fileHeader[1] = 'M';
+    WriteLE32(parts.fileHeader.data() + kOffFileSize, static_cast<std::uint32_t>(kFileHeaderBytes + pictureBytes));
+    WriteLE32(parts.fileHeader.data() + kOffPixelOffset,
               static_cast<std::uint32_t>(kFileHeaderBytes + kInfoHeaderSize + static_cast<std::uint64_t>(colorTableBytes)));
-    return std::fwrite(fileHeader, 1, sizeof fileHeader, file) == sizeof fileHeader &&
-           std::fwrite(header, 1, pictureBytes, file) == pictureBytes;
+    parts.picture = header;
+    parts.pictureBytes = pictureBytes;
+    return parts;
+}
+
+}  // namespace
+
+bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes) {
+    const std::optional<BmpFileParts> parts = DescribeBmpFile(dib, colorTableBytes);
+    return parts &&
+           std::fwrite(parts->fileHeader.data(), 1, parts->fileHeader.size(), file) == parts->fileHeader.size() &&
+           std::fwrite(parts->picture, 1, parts->pictureBytes, file) == parts->pictureBytes;
+}
+
+std::vector<std::uint8_t> PackBmpBytes(HDIB& dib, int colorTableBytes) noexcept {
+    const std::optional<BmpFileParts> parts = DescribeBmpFile(dib, colorTableBytes);
+    std::vector<std::uint8_t> bytes;
+    if (!parts) {
+        return bytes;
+    }
+    try {
+        bytes.reserve(parts->fileHeader.size() + parts->pictureBytes);
+    } catch (const std::bad_alloc&) {
+        return bytes;
+    }
+    bytes.insert(bytes.end(), parts->fileHeader.begin(), parts->fileHeader.end());
+    bytes.insert(bytes.end(), parts->picture, parts->picture + parts->pictureBytes);
+    return bytes;
 }
 
 int LoadBmpFile(const std::string& path, HDIB& dib, CSize& size) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "picture/Dib.h"
 #include "picture/PictureLimits.h"
@@ -49,6 +50,10 @@ bool ReadBmpStream(std::span<const std::uint8_t> file, HDIB& dib, DibFacts& fact
 // nothing written, for a null handle, another header form, a size that does not
 // fit the block or the file format; false also when a write fails.
 bool WriteBmpStream(std::FILE* file, HDIB& dib, int colorTableBytes);
+
+// The bytes WriteBmpStream would write, in memory (a picture on the clipboard
+// as image/bmp); empty for a picture it declines or memory that cannot be had.
+std::vector<std::uint8_t> PackBmpBytes(HDIB& dib, int colorTableBytes) noexcept;
 
 // Reads a bitmap file into `dib` (see ReadBmpStream; `dib` is untouched on
 // failure); `size` receives the picture size. Returns 1, or 0 after telling the

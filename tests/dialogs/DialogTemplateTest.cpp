@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ColorDlg.h"
 #include "dialogs/DialogTemplate.h"
 #include "dialogs/FourierOpsDlg.h"
 #include "dialogs/QueueDlg.h"
@@ -20,6 +21,7 @@ TEST(DialogTemplates, CaptionsAndSizesOfTheProgramsDialogs) {
         {IDD_FREQUENCY, "Dialog Number", 186, 76},
         {IDD_SIZES, "Dialog Sizes New Picture", 186, 146},
         {IDD_QUEUE, "Dialog Fourier Queue", 252, 109},
+        {IDD_COLOR, "Dialog Color", 340, 210},
     };
     const DialogTemplates& templates = ProjectDialogTemplates();
     for (const Expected& e : dialogs) {
@@ -79,6 +81,19 @@ TEST(DialogTemplates, ControlsTheDialogsTalkTo) {
         {IDD_QUEUE, IDC_QUEUE_EXECUTE, ControlKind::PushButton, "Execute Queued Tasks "},
         {IDD_QUEUE, IDC_FORMAT_JPG, ControlKind::RadioButton, "Jpg"},
         {IDD_QUEUE, IDC_FORMAT_BMP, ControlKind::RadioButton, "Bmp"},
+        {IDD_COLOR, IDC_AVERAGE_RED, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_AVERAGE_GREEN, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_AVERAGE_BLUE, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_VARIATION_RED, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_VARIATION_GREEN, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_VARIATION_BLUE, ControlKind::Edit, ""},
+        {IDD_COLOR, IDC_SLIDER_RESULT, ControlKind::Trackbar, ""},
+        {IDD_COLOR, IDC_SLIDER_LIGHT, ControlKind::Trackbar, ""},
+        {IDD_COLOR, IDC_SLIDER_CONTRAST, ControlKind::Trackbar, ""},
+        {IDD_COLOR, IDC_SLIDER_GAMMA, ControlKind::Trackbar, ""},
+        {IDD_COLOR, IDOK, ControlKind::DefPushButton, "OK"},
+        {IDD_COLOR, IDCANCEL, ControlKind::PushButton, "Cancel"},
+        {IDD_COLOR, IDC_SET_ORIGINAL, ControlKind::PushButton, "Set Original"},
     };
     const DialogTemplates& templates = ProjectDialogTemplates();
     for (const Expected& e : controls) {
@@ -109,6 +124,13 @@ TEST(DialogTemplates, ControlsTheDialogsTalkTo) {
         EXPECT_TRUE(queue->Find(IDC_QUEUE_LIST)->HasStyle(style)) << style;
     }
     EXPECT_FALSE(queue->Find(IDC_QUEUE_LIST)->HasStyle("sort"));
+    const DialogTemplate* color = templates.Find(IDD_COLOR);
+    // The blend runs up and down; every trackbar shows its ticks on both sides.
+    EXPECT_TRUE(color->Find(IDC_SLIDER_RESULT)->HasStyle("vertical"));
+    EXPECT_FALSE(color->Find(IDC_SLIDER_LIGHT)->HasStyle("vertical"));
+    for (int id : {IDC_SLIDER_RESULT, IDC_SLIDER_LIGHT, IDC_SLIDER_CONTRAST, IDC_SLIDER_GAMMA}) {
+        EXPECT_TRUE(color->Find(id)->HasStyle("both")) << id;
+    }
     EXPECT_EQ(templates.Find(IDD_SIZES)->controls.front().text,
               "This program can only handle  multiple of certain sizes,\nand this picture is does not fit.\n"
               "So it need to be reduced in size.\nHere are the sizes available.\nThe biggest area first.");

@@ -1,4 +1,4 @@
-// Statistics from a picture and from a spectrum, and AdjustChannel.
+// Statistics from a picture and from a spectrum, AdjustChannel and AdjustColor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -273,5 +273,40 @@ TEST(AdjustChannel, GammaEndsGiveTheirLimitsAndNoNaN) {
         for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(out[e.PixelIndex(x, 1, 2)], 50) << "gamma " << gamma << ", t = " << values[x];
         }
+    }
+}
+
+// --- AdjustColor ----------------------------------------------------------------------
+
+TEST(AdjustColor, SameBytesAsAdjustChannelForEachChannel) {
+    // 300 pixels a row: more than one run of constants.
+    EngineWithBuffers t(300, 6);
+    CFourierTransform& e = *t.engine;
+    t.picture = MakeNoisePicture24(300, 6, 3);
+    e.ComputeStatistics(t.Pixels());
+    const std::vector<double> picture =
+        MakeDoubles(t, [](int x, int y, int c) { return -40.0 + 0.97 * x + 13.1 * y + 31.7 * c; });
+    const struct {
+        int blend, gamma;
+        double light[3], contrast[3];
+    } cases[] = {
+        {100, 50, {0, 0, 0}, {1, 1, 1}},
+        {80, 60, {7.65, -12.75, 0}, {1.1, 0.9, 1.21}},
+        {0, 25, {25.5, 25.5, 25.5}, {2, 0, 0.5}},
+        {35, 0, {0, 0, 0}, {1, 1, 1}},
+        {65, 100, {-5.1, 0, 5.1}, {1, 3, 1}},
+        {100, 1, {0, 0, 0}, {1, 1, 1}},
+        {100, 99, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << k.blend << " gamma " << k.gamma);
+        std::vector<std::uint8_t> expected(t.doubles.size(), 77);
+        for (int c = 0; c < 3; ++c) {
+            e.AdjustChannel(t.Pixels(), picture.data(), expected.data(), k.blend, k.light[c], k.contrast[c], k.gamma,
+                            c);
+        }
+        std::vector<std::uint8_t> fused(t.doubles.size(), 77);
+        e.AdjustColor(t.Pixels(), picture.data(), fused.data(), k.blend, k.light, k.contrast, k.gamma);
+        EXPECT_EQ(fused, expected);
     }
 }
