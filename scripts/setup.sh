@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and sanitizers
   qt6-base-dev              # the desktop program: Qt Widgets and PrintSupport
   qt6-qpa-plugins           # Qt's window-system plugins, offscreen (GUI tests) and xcb
+  libx11-dev                # the lock keys' states in the status bar
   fonts-dejavu-core         # a font for the offscreen platform, so dialogs have text
   xvfb xauth                # a virtual X server for end-to-end runs of the program
 )

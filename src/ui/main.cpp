@@ -1,84 +1,54 @@
 #include <cstdio>
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QCoreApplication>
 
+#include "platform/Shell.h"
 #include "ui/DialogPreview.h"
+#include "ui/MainFrame.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
 #include "ui/QtText.h"
+#include "ui/StartUp.h"
+#include "ui/TransformApp.h"
 
 namespace {
 
-struct Options {
-    QCommandLineOption showDialog{QStringLiteral("show-dialog"),
-                                  QStringLiteral("Shows dialog <id> on its own (100 About, 105 colours, 112 Fourier "
-                                                 "operations, 119 queue, 126 frequency, 127 sizes)."),
-                                  QStringLiteral("id")};
-};
-
-void Describe(QCommandLineParser& parser, const Options& options) {
-    parser.setApplicationDescription(QStringLiteral("Changes pictures in the Fourier domain."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(options.showDialog);
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A picture (.jpg, .bmp) or Fourier file (.ft)."),
-                                 QStringLiteral("[file]"));
-}
-
-// Help, version and mistakes are answered on the terminal, without a display.
-bool AnswersOnTerminal(int argc, char* argv[], const Options& options) {
+QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    QCommandLineParser parser;
-    Describe(parser, options);
-    return !parser.parse(arguments) || parser.isSet(QStringLiteral("help")) ||
-           parser.isSet(QStringLiteral("version"));
+    return arguments;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const Options options;
-    if (AnswersOnTerminal(argc, argv, options)) {
-        QCoreApplication terminal(argc, argv);
-        SetApplicationIdentity();
-        QCommandLineParser parser;
-        Describe(parser, options);
-        parser.process(terminal);  // prints and ends
-        return 0;
+    // Help, version and mistakes are answered on the terminal, without a display.
+    const ParsedCommandLine parsed = ParseStartCommand(Arguments(argc, argv));
+    if (parsed.exitNow) {
+        std::fputs(parsed.output.toLocal8Bit().constData(), stdout);
+        std::fputs(parsed.error.toLocal8Bit().constData(), stderr);
+        return parsed.exitStatus;
     }
 
-    QApplication app(argc, argv);
+    CTransformApp app(argc, argv);
     SetApplicationIdentity();
-    QCommandLineParser parser;
-    Describe(parser, options);
-    parser.process(app);
-
     QtShell shell;
     const ScopedShell current(shell);
-    if (parser.isSet(options.showDialog)) {
-        bool isNumber = false;
-        const int id = parser.value(options.showDialog).toInt(&isNumber);
-        if (!isNumber) {
-            std::fprintf(stderr, "ondulix: --show-dialog takes a dialog number\n");
-            return 2;
-        }
-        return ShowDialogPreview(id);
+    if (parsed.command.showDialog != 0) {
+        return ShowDialogPreview(parsed.command.showDialog);
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        shell.SetCommandLine(ToUtf8(parser.positionalArguments().constFirst()));
+    shell.SetCommandLine(ToUtf8(parsed.command.file));
+    if (!app.InitMainFrame(shell)) {
+        return 1;
     }
-
-    QMainWindow window;
-    auto* area = new QMdiArea(&window);
-    window.setCentralWidget(area);
-    window.setWindowTitle(QStringLiteral("Bitmap Ondulix Modification"));
-    shell.SetMainWindow(&window, area);
-    window.show();
-    return app.exec();
+    if (!parsed.command.print) {
+        app.MainFrame()->show();
+        app.MainFrame()->activateWindow();
+    }
+    if (!ProcessStartCommand(app, parsed.command)) {
+        return 1;
+    }
+    return parsed.command.print ? 0 : app.exec();
 }

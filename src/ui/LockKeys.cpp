@@ -1,0 +1,25 @@
+#include "ui/LockKeys.h"
+
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+
+namespace {
+
+bool IndicatorOn(Display* display, const char* name) {
+    const Atom atom = XInternAtom(display, name, True);
+    Bool on = False;
+    return atom != None && XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr) && on;
+}
+
+}  // namespace
+
+std::optional<LockKeyStates> QueryLockKeys() {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    return LockKeyStates{IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
+                         IndicatorOn(display, "Scroll Lock")};
+}
