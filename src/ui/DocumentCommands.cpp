@@ -7,7 +7,7 @@
 bool DocumentCommands::OnCommand(int id) {
     switch (id) {
     case ID_FILE_OPEN: m_document.OnFileOpen(); return true;
-    case ID_FILE_SAVE: SaveDocument(m_document); return true;
+    case ID_FILE_SAVE: SaveToItsFile(m_document); return true;
     case ID_FILE_SAVE_AS: m_document.OnFileSaveAs(); return true;
     case ID_FOURIER_QUEUE: m_document.OnFourierQueue(); return true;
     case ID_EXECUTE_ALL_QUEUES: m_document.OnExecuteAllQueues(); return true;
@@ -36,7 +36,7 @@ bool DocumentCommands::OnUpdateCommand(int id, CommandState& state) {
     }
 }
 
-bool SaveDocument(CDibDoc& document) {
+bool SaveToItsFile(CDibDoc& document) {
     std::string path = document.GetPathName();
     if (path.empty()) {
         FileDialogRequest request;
@@ -49,7 +49,11 @@ bool SaveDocument(CDibDoc& document) {
             return false;
         }
     }
-    if (!document.OnSaveDocument(path)) {
+    const Outcome saved = document.SaveDocument(path);
+    if (saved.NeedsTelling()) {
+        ShowMessage(saved.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+    if (!saved) {
         return false;
     }
     document.UpdateAllViews();

@@ -19,4 +19,4 @@ private:
 
 // The framework's Save: to the document's path, or through a save dialog when it
 // has none. True when the document was written.
-bool SaveDocument(CDibDoc& document);
+bool SaveToItsFile(CDibDoc& document);

@@ -432,7 +432,7 @@ bool CMainFrame::QuerySaveModified(CDibDoc& document) {
     }
     const std::string question = "Save changes to " + document.GetTitle() + "?";
     switch (ShowMessage(question, MessageButtons::YesNoCancel, MessageIcon::Exclamation)) {
-    case MessageAnswer::Yes: return SaveDocument(document);
+    case MessageAnswer::Yes: return SaveToItsFile(document);
     case MessageAnswer::No: return true;
     default: return false;
     }

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "document/DibDoc.h"
+#include "platform/Shell.h"
 #include "ui/DibImage.h"
 #include "ui/CommandIds.h"
 
@@ -19,7 +20,9 @@ bool ResultView::OnCommand(int id) {
     if (id != ID_FOURIER_MODIFY) {
         return false;
     }
-    m_document.RunOperation(RUN_WITH_DIALOG);
+    if (const Outcome done = m_document.RunOperation(RUN_WITH_DIALOG); done.NeedsTelling()) {
+        ShowMessage(done.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
     update();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "ui/MainFrame.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
+#include "ui/QtText.h"
 #include "ui/ResultView.h"
 
 namespace {
@@ -43,8 +44,8 @@ QString CanonicalPath(const QString& path) {
 
 }  // namespace
 
-struct CTransformApp::OpenDocument {
-    explicit OpenDocument(std::unique_ptr<CDibDoc> doc) : document(std::move(doc)), commands(*document) {}
+struct CTransformApp::DocumentEntry {
+    explicit DocumentEntry(std::unique_ptr<CDibDoc> doc) : document(std::move(doc)), commands(*document) {}
 
     std::unique_ptr<CDibDoc> document;
     DocumentCommands commands;
@@ -82,12 +83,12 @@ bool CTransformApp::InitMainFrame(QtShell& shell) {
     return true;
 }
 
-CTransformApp::OpenDocument& CTransformApp::Adopt(std::unique_ptr<CDibDoc> document) {
-    m_documents.push_back(std::make_unique<OpenDocument>(std::move(document)));
+CTransformApp::DocumentEntry& CTransformApp::Adopt(std::unique_ptr<CDibDoc> document) {
+    m_documents.push_back(std::make_unique<DocumentEntry>(std::move(document)));
     return *m_documents.back();
 }
 
-void CTransformApp::ShowWindowOf(OpenDocument& open) {
+void CTransformApp::ShowWindowOf(DocumentEntry& open) {
     m_frame->AddChildWindow(*open.document, open.commands);
 }
 
@@ -97,7 +98,7 @@ CDibDoc* CTransformApp::NewDocument() {
         return nullptr;
     }
     document->SetTitle(kUntitledBase + std::to_string(++m_untitledCount));
-    OpenDocument& open = Adopt(std::move(document));
+    DocumentEntry& open = Adopt(std::move(document));
     ShowWindowOf(open);
     return open.document.get();
 }
@@ -113,22 +114,21 @@ CDibDoc* CTransformApp::OpenDocumentFile(const QString& path) {
             return open->document.get();
         }
     }
-    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
-    if (GetFileKind(file) < FILE_BMP) {
-        // The document refuses other kinds without a word; say why here.
-        ShowMessage("Only .bmp, .jpg and .ft files can be opened:\n" + file, MessageButtons::Ok,
-                    MessageIcon::Exclamation);
-        return nullptr;
-    }
+    const std::string file = ToUtf8(QFileInfo(path).absoluteFilePath());
     auto document = std::make_unique<CDibDoc>();
-    WaitCursor wait;
-    if (!document->OnOpenDocument(file)) {
+    const Outcome opened = document->OpenDocument(file);
+    if (opened.NeedsTelling()) {
+        ShowMessage(opened.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+    // A picture that was read but could not be prepared opens as an empty document.
+    const bool pictureRead = !document->GetPathName().empty();
+    if (opened.IsFailed() && !pictureRead) {
         if (m_shell != nullptr) {
-            m_shell->RemoveFromRecentFileList(QString::fromStdString(file));
+            m_shell->RemoveFromRecentFileList(FromUtf8(file));
         }
         return nullptr;
     }
-    OpenDocument& open = Adopt(std::move(document));
+    DocumentEntry& open = Adopt(std::move(document));
     ShowWindowOf(open);
     return open.document.get();
 }

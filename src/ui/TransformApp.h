@@ -45,10 +45,10 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
 private:
-    struct OpenDocument;
+    struct DocumentEntry;
 
-    OpenDocument& Adopt(std::unique_ptr<CDibDoc> document);
-    void ShowWindowOf(OpenDocument& open);
+    DocumentEntry& Adopt(std::unique_ptr<CDibDoc> document);
+    void ShowWindowOf(DocumentEntry& open);
     void OnChildWindowClosed(CDibDoc* document);
     void OnFileOpen();
     void OnRecentFile(int index);
@@ -57,7 +57,7 @@ private:
 
     CommandTable m_table;
     std::unique_ptr<CMainFrame> m_frame;
-    std::vector<std::unique_ptr<OpenDocument>> m_documents;
+    std::vector<std::unique_ptr<DocumentEntry>> m_documents;
     std::unique_ptr<QPrinter> m_printer;
     QtShell* m_shell = nullptr;
     int m_untitledCount = 0;

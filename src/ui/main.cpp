@@ -50,5 +50,7 @@ int main(int argc, char* argv[]) {
     if (!ProcessStartCommand(app, parsed.command)) {
         return 1;
     }
+    // The start-up file is no stand-in for files opened later.
+    shell.SetCommandLine({});
     return parsed.command.print ? 0 : app.exec();
 }

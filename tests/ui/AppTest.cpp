@@ -173,8 +173,8 @@ private:
     // Plays the user in the next modal dialog: `act` runs once the dialog's own loop runs.
     void OnNextDialog(std::function<void(QDialog&)> act) {
         m_shell->SetModalObserver([this, act](QDialog& dialog) {
-            m_shell->SetModalObserver({});
             QTimer::singleShot(0, &dialog, [&dialog, act] { act(dialog); });
+            m_shell->SetModalObserver({});  // destroys this lambda: the last thing it does
         });
     }
 
