@@ -133,9 +133,10 @@ public:
     // Multiplies every element but (0, 0) whose power exceeds 1e-20 by fn's factor.
     // DistributionPower is applied as ApplyPower.
     void ApplyDistribution(CComplex* pSpectrum, double dParam, DistributionFunc fn) const;
-    // (De) Amplification: DistributionPower's weighting times one constant per
-    // channel, chosen in logarithms so that the strongest result has magnitude 1;
-    // finite for every finite exponent.
+    // (De) Amplification: DistributionPower's weighting where its powers stay
+    // well inside the double range; otherwise the same times one constant per
+    // channel, so that the strongest result has magnitude 1. Finite for every
+    // finite exponent.
     void ApplyPower(CComplex* pSpectrum, double dParam) const;
     // √(Σ |G|²) over channel c without (0, 0): the channel's standard deviation.
     double GetSpectrumVariation(const CComplex* pSpectrum, int c) const;

@@ -146,36 +146,51 @@ void WeighRow(CComplex* blue, CComplex* green, CComplex* red, int uFirst, int uL
     }
 }
 
-// (De) Amplification of one channel block: |F| becomes |F|^p, computed relative
-// to the strongest result in logarithms, so that no exponent overflows or
-// underflows into NaN. The whole channel is thereby scaled by one constant,
-// which the normalisation that follows removes; a huge exponent keeps only the
-// strongest frequencies. Elements too weak to have a phase keep their value,
-// scaled by the same constant (and never above the strongest).
-void RaiseToPowerRelative(CComplex* channel, int count, int centre, double p) {
-    // The log magnitude whose power is the strongest: the largest for p ≥ 0, the smallest otherwise.
-    double reference = p >= 0 ? -HUGE_VAL : HUGE_VAL;
+// Largest |ln x| of a weighted magnitude's power that the plain formula takes:
+// powers stay within 1e±130, their squares and sums far from overflow and underflow.
+constexpr double kPlainPowerLogLimit = 300.0;
+
+// (De) Amplification of one channel block. Where |F|^p stays well inside the
+// double range for every magnitude, the plain formula of DistributionPower.
+// Otherwise |F| becomes (|F| / R)^p, where R is the magnitude whose power is the
+// strongest (the largest for p ≥ 0, the smallest otherwise): the base is then at
+// most 1 for p ≥ 0 and at least 1 otherwise, so nothing overflows, and a huge
+// exponent keeps only the strongest frequencies instead of giving NaN. That
+// scales the channel by R^−p, which the normalisation that follows removes.
+// Elements too weak to have a phase keep their value, scaled by the same
+// constant (in logarithms, and never above the strongest).
+void RaiseToPower(CComplex* channel, int count, int centre, double p) {
+    double largest = 0.0;
+    double smallest = HUGE_VAL;
     for (int i = 0; i < count; ++i) {
         const double power = channel[i].m_re * channel[i].m_re + channel[i].m_im * channel[i].m_im;
         if (i != centre && power > 1e-20) {
-            const double logMagnitude = 0.5 * std::log(power);
-            reference = p >= 0 ? std::max(reference, logMagnitude) : std::min(reference, logMagnitude);
+            largest = std::max(largest, power);
+            smallest = std::min(smallest, power);
         }
     }
-    if (!std::isfinite(reference)) {
+    if (largest == 0.0) {
         return;  // nothing to weigh
     }
-    const double referencePower = p * reference;  // may be ±∞ for huge exponents
+    const double logLargest = 0.5 * p * std::log(largest);
+    const double logSmallest = 0.5 * p * std::log(smallest);
+    const bool plain = std::fabs(logLargest) < kPlainPowerLogLimit && std::fabs(logSmallest) < kPlainPowerLogLimit;
+    const double reference = std::sqrt(p >= 0 ? largest : smallest);
+    const double logScale = -p * std::log(reference);  // may be ±∞ for huge exponents
     for (int i = 0; i < count; ++i) {
-        const double power = channel[i].m_re * channel[i].m_re + channel[i].m_im * channel[i].m_im;
-        if (i == centre || power == 0.0) {
+        CComplex& element = channel[i];
+        const double power = element.m_re * element.m_re + element.m_im * element.m_im;
+        if (i == centre || power == 0.0 || (plain && power <= 1e-20)) {
             continue;
         }
-        const double logMagnitude = 0.5 * std::log(power);
-        // p·(ln|F| − ref) ≤ 0 by the choice of ref; p·0 stays 0.
-        const double logResult = power > 1e-20 ? p * (logMagnitude - reference)
-                                               : std::min(0.0, logMagnitude - referencePower);
-        channel[i] *= std::exp(logResult) / std::sqrt(power);
+        const double magnitude = std::sqrt(power);
+        if (plain) {
+            element *= PowerWeighting::Factor(0.0, magnitude, power, p, 0, 0);
+        } else if (power > 1e-20) {
+            element *= std::pow(magnitude / reference, p) / magnitude;
+        } else {
+            element *= std::exp(std::min(0.0, std::log(magnitude) + logScale)) / magnitude;
+        }
     }
 }
 
@@ -184,7 +199,7 @@ void RaiseToPowerRelative(CComplex* channel, int count, int centre, double p) {
 void CFourierTransform::ApplyPower(CComplex* pSpectrum, double dParam) const {
     const int centre = SpectrumIndex(0, 0, 0);
     for (int c = 0; c < 3; ++c) {
-        RaiseToPowerRelative(pSpectrum + c * m_nPixels, m_nPixels, centre, dParam);
+        RaiseToPower(pSpectrum + c * m_nPixels, m_nPixels, centre, dParam);
     }
 }
 

@@ -47,9 +47,10 @@ TEST(Amplification, GivesThePlainPowerResultWhereThatIsFinite) {
     EXPECT_TRUE(shell.Messages().empty());
 }
 
-// Exponents whose plain power overflows (or underflows to 0/0) give a picture
-// in range; a huge one keeps only the strongest frequency of each channel and
-// its mirror image, so each channel rebuilds as a single cosine around its average.
+// Exponents whose plain power overflows (or underflows to 0/0) still rebuild
+// each channel with the Original's average and deviation; a huge one keeps
+// only the strongest frequency of each channel and its mirror image, so each
+// channel rebuilds as a single cosine around its average.
 TEST(Amplification, ExtremeExponentsKeepTheStrongestFrequencies) {
     for (const double p : {250.0, 1e6, 1e308, -100.0, -1e308}) {
         SCOPED_TRACE(p);
@@ -57,8 +58,22 @@ TEST(Amplification, ExtremeExponentsKeepTheStrongestFrequencies) {
         EngineWithBuffers t(20, 18);
         const CFourierTransform& e = *t.engine;
         const std::vector<double> doubles = Rebuild(t, DistributionPower, p);
-        for (const double d : doubles) {
-            ASSERT_TRUE(std::isfinite(d));
+        const double averages[3] = {e.m_dAverageBlue, e.m_dAverageGreen, e.m_dAverageRed};
+        const double deviations[3] = {e.m_dVariationBlue, e.m_dVariationGreen, e.m_dVariationRed};
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            double squares = 0.0;
+            for (int y = 0; y < 18; ++y) {
+                for (int x = 0; x < 20; ++x) {
+                    const double d = doubles[e.PixelIndex(x, y, c)];
+                    ASSERT_TRUE(std::isfinite(d));
+                    sum += d;
+                    squares += d * d;
+                }
+            }
+            const double mean = sum / (20 * 18);
+            EXPECT_NEAR(mean, averages[c], 1e-9) << "channel " << c;
+            EXPECT_NEAR(std::sqrt(squares / (20 * 18) - mean * mean), deviations[c], 1e-6) << "channel " << c;
         }
         EXPECT_TRUE(shell.Messages().empty());
         if (std::fabs(p) < 1e300) {

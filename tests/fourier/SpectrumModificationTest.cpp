@@ -142,7 +142,7 @@ TEST(ApplyDistribution, GivesTheBitsOfEachWeightingAppliedElementByElement) {
     std::vector<CComplex> spectrum = MakeRandomSpectrum(t.spectrum.size(), 7);
     spectrum[e.SpectrumIndex(3, 2, 1)] = {1e-11, 0.0};  // too small to weigh
     spectrum[e.SpectrumIndex(-4, 0, 2)] = {0.0, 0.0};
-    // DistributionPower is applied up to one scale per channel (AmplificationTest).
+    // DistributionPower is applied plainly only where its powers stay in range (AmplificationTest).
     const DistributionFunc weightings[] = {DistributionInvR, DistributionInvR2,    DistributionInvR3,
                                            DistributionExp,  DistributionConstant, DistributionOneFrequency};
     for (std::size_t i = 0; i < std::size(weightings); ++i) {
