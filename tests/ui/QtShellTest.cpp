@@ -16,6 +16,8 @@
 
 #include "dialogs/AboutDlg.h"
 #include "platform/Document.h"
+#include "ui/DialogPreview.h"
+#include "ui/DialogWindow.h"
 #include "ui/DocumentView.h"
 #include "ui/FileFilter.h"
 #include "ui/ProgramResources.h"
@@ -341,6 +343,24 @@ private slots:
         QCOMPARE(about.DoModal(), IDOK);
         QVERIFY2(versionText.startsWith(QStringLiteral("Ondulix Application Version " ONDULIX_TEST_VERSION "\n")),
                  qPrintable(versionText));
+    }
+
+    void everyDialogPreviewOpensItsWindowAndEscapeClosesIt() {
+        QtShell shell;
+        const ScopedShell current(shell);
+        for (const DialogTemplate& dialogTemplate : ProgramDialogTemplates().dialogs) {
+            int shown = 0;
+            shell.SetModalObserver([&](QDialog& window) {
+                shown = qobject_cast<DialogWindow*>(&window)->Template().id;
+                QTimer::singleShot(0, &window, [&window] {
+                    QVERIFY(QTest::qWaitForWindowActive(&window));
+                    QTest::keyClick(&window, Qt::Key_Escape);
+                });
+            });
+            QCOMPARE(ShowDialogPreview(dialogTemplate.id), 0);
+            QCOMPARE(shown, dialogTemplate.id);
+        }
+        QCOMPARE(ShowDialogPreview(4242), 2);
     }
 
     void aDialogWithoutATemplateIsNotShown() {
