@@ -25,6 +25,7 @@
 #include "ui/LockKeys.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
+#include "view/ViewLayout.h"
 
 namespace {
 
@@ -76,11 +77,6 @@ QIcon ToolbarIcon(const std::string& name) {
     }
     const QIcon png = ResourceIcon(qname);
     return png.isNull() ? QIcon::fromTheme(qname) : png;
-}
-
-// The size of the picture last painted, as the views write it.
-std::string StatusPaneText() {
-    return kSizePaneWidthText.toStdString();
 }
 
 QtShell* ProgramShell() {

@@ -5,6 +5,7 @@
 #include "document/DibDoc.h"
 #include "platform/Shell.h"
 #include "ui/DibImage.h"
+#include "view/ViewLayout.h"
 #include "ui/CommandIds.h"
 
 
@@ -32,6 +33,7 @@ bool ResultView::OnUpdateCommand(int id, CommandState& /*state*/) {
 }
 
 void ResultView::paintEvent(QPaintEvent* /*event*/) {
+    StatusPaneText() = SizeStatusText(m_document.GetPictureSize());
     QPainter painter(this);
     painter.fillRect(rect(), QColor(200, 200, 200));
     painter.drawImage(0, 0, DibToImage(m_document.GetResultDib()));

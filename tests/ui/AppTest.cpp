@@ -314,8 +314,11 @@ private slots:
         for (const char* name : {"CAP", "NUM", "SCRL"}) {
             QVERIFY(Frame().statusBar()->findChild<QLabel*>(QString::fromLatin1(name)) != nullptr);
         }
+        // After a view has painted its picture, the idle update shows its size.
+        QVERIFY(App().OpenDocumentFile(Picture(QStringLiteral("panes.bmp"))));
+        ActiveView()->repaint();
         Frame().OnIdle();
-        QVERIFY(size->text() != QStringLiteral("_______________"));
+        QCOMPARE(size->text(), QStringLiteral("Size :     X: 320     Y: 240"));
     }
 
     // Enable and check states along the route, in the states that matter.
