@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -107,8 +108,15 @@ void ReadHalfSize(const std::uint8_t* header, CSize& half) {
 
 enum class SpectrumRead { Ok, NotOpened, OtherSize, FileError };
 
-bool IsFinite(const CComplex& z) {
-    return std::isfinite(z.m_re) && std::isfinite(z.m_im);
+// Whether none of the n doubles at `p` has the all-ones exponent of an infinity or
+// NaN. An integer test over the bits, so the loop runs in vector registers.
+bool AllFinite(const double* p, std::size_t n) {
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
+    std::uint64_t anyNonFinite = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        anyNonFinite |= static_cast<std::uint64_t>((std::bit_cast<std::uint64_t>(p[i]) & kExponent) == kExponent);
+    }
+    return anyNonFinite == 0;
 }
 
 // Reads a whole Fourier file of half sizes `half` into the buffer. Only a file of
@@ -168,7 +176,7 @@ bool CFourierTransform::ReadFourier(const std::string& path, CComplex* pSpectrum
 bool CFourierTransform::ReadFourierIfIntact(const std::string& path, CComplex* pSpectrum) const {
     const std::size_t count = 3 * static_cast<std::size_t>(m_nPixels);
     return ReadSpectrumFile(path, m_sizeHalf, pSpectrum) == SpectrumRead::Ok &&
-           std::all_of(pSpectrum, pSpectrum + count, [](const CComplex& z) { return IsFinite(z); });
+           AllFinite(&pSpectrum[0].m_re, 2 * count);
 }
 
 bool CFourierTransform::FourierFileValuesFinite(const std::string& path) {
@@ -176,13 +184,16 @@ bool CFourierTransform::FourierFileValuesFinite(const std::string& path) {
     if (!file || std::fseek(file.get(), static_cast<long>(kHeaderBytes), SEEK_SET) != 0) {
         return false;
     }
-    auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
+    auto chunk = std::make_unique<double[]>(kChunkRecords * 2);
     for (;;) {
         const std::size_t got = std::fread(chunk.get(), 8, kChunkRecords * 2, file.get());
-        for (std::size_t i = 0; i < got; ++i) {
-            if (!std::isfinite(GetDouble(&chunk[8 * i]))) {
-                return false;
+        if constexpr (!kBlockTransfer) {
+            for (std::size_t i = 0; i < got; ++i) {  // the file is little-endian
+                chunk[i] = GetDouble(reinterpret_cast<const std::uint8_t*>(&chunk[i]));
             }
+        }
+        if (!AllFinite(chunk.get(), got)) {
+            return false;
         }
         if (got < kChunkRecords * 2) {
             return std::ferror(file.get()) == 0;
