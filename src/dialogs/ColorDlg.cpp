@@ -77,9 +77,7 @@ bool CColorDlg::OnInitDialog() {
         s.slider.SetTicFreq(kColorTickFrequency);
         s.slider.SetPos(s.position);
     }
-    // A trackbar applies each time it paints, its first painting included:
-    // that first apply finds nothing changed but marks the dialog as applied.
-    ApplySettings();
+    // No apply here: each trackbar's first painting, once the window shows, is one.
     return true;
 }
 

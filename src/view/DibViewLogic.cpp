@@ -14,6 +14,13 @@ CSize AnnouncePictureSize(const CDibDoc& document) {
     return picture;
 }
 
+// A failure the document left silent is told here, where the user asked for the work.
+void Tell(const Outcome& outcome) {
+    if (outcome.NeedsTelling()) {
+        ShowMessage(outcome.Reason());
+    }
+}
+
 // Statistics as the s key shows them: truncated toward zero.
 void ShowChannelStatistics(const char* label, double average, double variation) {
     ShowNumbersMessage(label, static_cast<int>(average), static_cast<int>(variation));
@@ -50,7 +57,7 @@ ViewPaint DibViewLogic::PaintOnPaper(const PageMetrics& page) const {
 
 Repaint DibViewLogic::OnFourierModify() {
     WaitCursor wait;
-    m_document->RunOperation(RUN_WITH_DIALOG);
+    Tell(m_document->RunOperation(RUN_WITH_DIALOG));
     return Repaint::Invalidate;
 }
 
@@ -108,9 +115,9 @@ Repaint DibViewLogic::OnChar(char ch) {
             ShowChannelStatistics("Blue, Aver, Var: ", f.m_dAverageBlue, f.m_dVariationBlue);
             return Repaint::None;
         }
-        case '+': doc.RunOperation(RUN_ORIGINAL_TO_RESULT); return Repaint::Erase;
-        case '-': doc.RunOperation(RUN_DIFFERENCE); return Repaint::Erase;
-        case '!': doc.RunOperation(RUN_TIMING_TEST); return Repaint::Erase;
+        case '+': Tell(doc.RunOperation(RUN_ORIGINAL_TO_RESULT)); return Repaint::Erase;
+        case '-': Tell(doc.RunOperation(RUN_DIFFERENCE)); return Repaint::Erase;
+        case '!': Tell(doc.RunOperation(RUN_TIMING_TEST)); return Repaint::Erase;
         case 't': doc.TestGlobalHandles(); return Repaint::None;
         default: return Repaint::None;
     }
@@ -149,7 +156,7 @@ Repaint DibViewLogic::PasteBytes(std::span<const std::uint8_t> bytes) {
     }
     CDibDoc& doc = *m_document;
     doc.ReplaceResultDib(std::move(picture));
-    doc.PrepareNewPicture(true);
+    Tell(doc.PrepareNewPicture(true));
     doc.SetModifiedFlag();
     doc.UpdateAllViews();
     doc.m_strBaseName = GetBaseName(doc.GetTitle());
@@ -168,8 +175,9 @@ Repaint DibViewLogic::CopyToResultBytes(std::span<const std::uint8_t> bytes) {
         CDibDoc& doc = *m_document;
         if (picture && doc.CheckSameSize24(doc.GetResultDib(), picture)) {
             doc.ReplaceResultDib(std::move(picture));
-            doc.PrepareNewPicture(false);
-            copied = true;
+            const Outcome prepared = doc.PrepareNewPicture(false);
+            Tell(prepared);
+            copied = prepared.IsDone();
         }
     }
     if (!copied) {

@@ -78,7 +78,7 @@ TEST_F(ColorDlgTest, LoadsTheTenValuesIntoTheControlsAndStoresThemBack) {
     EXPECT_TRUE(dialog.StoreSettings(stored));
     EXPECT_EQ(stored, Distinct());
     EXPECT_FALSE(dialog.StoreSettings(stored));
-    // The opening apply found nothing to change, so nothing ran, but it counts as applied.
+    // The trackbars' first painting applied, found nothing to change, and ran nothing.
     EXPECT_TRUE(document.runs.empty());
     EXPECT_TRUE(dialog.m_bApplied);
     EXPECT_TRUE(shell.Messages().empty());
@@ -128,8 +128,8 @@ TEST_F(ColorDlgTest, EveryMoveAppliesAndRunsTheColourOperationOnlyOnAChange) {
     EXPECT_EQ(document.runs[0].nLight, 20);
     EXPECT_EQ(document.runs[1].nAverageRed, 15);
     EXPECT_EQ(document.runs[2].nResultPercent, 0);
-    // The view is repainted on every apply, changed or not: the opening one and four more.
-    EXPECT_EQ(shell.UpdatedDocuments(), std::vector<const void*>(5, &document));
+    // The view is repainted on every apply, changed or not: four trackbars painting, then four more.
+    EXPECT_EQ(shell.UpdatedDocuments(), std::vector<const void*>(8, &document));
 }
 
 TEST_F(ColorDlgTest, TextThatIsNotANumberIsReportedAndTheApplyGoesOn) {
@@ -180,8 +180,8 @@ TEST_F(ColorDlgTest, ApplyWithoutAnActiveDocumentSaysWhichLinkIsMissing) {
             c.PressEnter();
         });
         EXPECT_EQ(lonely.DoModal(), IDOK);
-        // Once on opening, once for the move.
-        EXPECT_EQ(alone.Texts(), std::vector<std::string>(2, k.message));
+        // Once for each trackbar painting, once for the move.
+        EXPECT_EQ(alone.Texts(), std::vector<std::string>(5, k.message));
         EXPECT_FALSE(lonely.m_bApplied);
         EXPECT_EQ(untouched.settings, ColorSettings{});
         EXPECT_TRUE(untouched.runs.empty());

@@ -210,6 +210,14 @@ void FakeControlSet::MoveSlider(int id, int position) {
     }
 }
 
+void FakeControlSet::PaintTrackbars() {
+    for (const ControlTemplate& control : m_template.controls) {
+        if (control.kind == ControlKind::Trackbar) {
+            Notify(control.id, ControlEvent::SliderMoved);
+        }
+    }
+}
+
 std::vector<std::string> FakeControlSet::Lines(int id) const {
     return At(id).lines;
 }

@@ -57,6 +57,9 @@ public:
     void DoubleClickLine(int id, int index);
     // The user drags a trackbar to `position` (kept in range); sends SliderMoved.
     void MoveSlider(int id, int position);
+    // The window shows for the first time: each trackbar paints, which its dialog
+    // hears as a move to where it stands (the desktop's renderer does the same).
+    void PaintTrackbars();
 
     int Focus() const { return m_focus; }
     int DefaultButton() const { return m_defaultButton; }

@@ -75,6 +75,9 @@ int ScriptedShell::RunModal(ModalDialog& dialog) {
     controls.Bind(&dialog);
     dialog.Begin(controls);
     if (!controls.Ended()) {
+        controls.PaintTrackbars();
+    }
+    if (!controls.Ended()) {
         script(dialog, controls);
     }
     dialog.Finish();

@@ -53,6 +53,9 @@ TEST_F(ViewTest, ADocumentWithoutResultPaintsOnlyGreyAndCannotCopy) {
     EXPECT_FALSE(view.OnUpdateEditCopy());
     EXPECT_TRUE(view.CopyBytes().empty());
     EXPECT_TRUE(m_view.OnUpdateEditCopy());
+    // Work asked for by a key on an empty document says why nothing happened.
+    EXPECT_EQ(view.OnChar('-'), Repaint::Erase);
+    EXPECT_EQ(m_shell.Texts(), std::vector<std::string>{"the document holds no picture"});
 }
 
 TEST_F(ViewTest, KeysRunTheirOperations) {

@@ -1,0 +1,334 @@
+#include "ui/DibView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegion>
+#include <QScrollBar>
+
+#include "document/DibDoc.h"
+#include "picture/DibSampling.h"
+#include "ui/CommandIds.h"
+#include "view/ClipboardPicture.h"
+
+namespace {
+
+const QString kBmpMime = QString::fromLatin1(kClipboardBmpType.data(), static_cast<qsizetype>(kClipboardBmpType.size()));
+
+QRect ToQRect(const CRect& r) {
+    return {r.left, r.top, r.Width(), r.Height()};
+}
+
+CRect ToCRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The pixels of a 24-bit picture of `size` as the 32-bit image SampleDibArea fills.
+QImage SampleInto(const HDIB& dib, const CRect& destination, const CRect& source, const CRect& area) {
+    QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+    if (image.isNull() ||
+        !SampleDibArea(dib, destination, source, area, reinterpret_cast<std::uint32_t*>(image.bits()),
+                       static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t))) {
+        return {};
+    }
+    return image;
+}
+
+// An image as a 24-bit picture behind a bitmap file header; empty when it cannot be made.
+QByteArray ImageAsBmpBytes(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) {
+        return {};
+    }
+    HDIB dib = CreateDib24(image.width(), image.height());
+    if (!dib) {
+        return {};
+    }
+    const std::int64_t rowBytes = DibRowBytes(24LL * image.width());
+    std::uint8_t* pixels = DibPixels(dib.Lock(), 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* in = image.constScanLine(y);
+        std::uint8_t* out = pixels + (image.height() - 1 - y) * rowBytes;  // bottom row first
+        for (int x = 0; x < image.width(); ++x) {
+            out[3 * x] = in[3 * x + 2];
+            out[3 * x + 1] = in[3 * x + 1];
+            out[3 * x + 2] = in[3 * x];
+        }
+    }
+    const std::vector<std::uint8_t> bytes = PackClipboardPicture(dib);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
+               const QRect& exposed) {
+    const CRect area = ClipRect(ToCRect(exposed), destination);
+    if (dib.IsNull() || area.Width() <= 0) {
+        return false;
+    }
+    const QImage image = SampleInto(dib, destination, source, area);
+    if (image.isNull()) {
+        return false;
+    }
+    painter.drawImage(QPoint(area.left, area.top), image);
+    return true;
+}
+
+void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
+                   const CRect& source, const QRect& exposed) {
+    QRegion grey(exposed);
+    if (hasPicture && RenderDib(painter, destination, dib, source, exposed)) {
+        grey -= ToQRect(destination);
+    }
+    for (const QRect& r : grey) {
+        painter.fillRect(r, QColor(kViewBackground));
+    }
+}
+
+QImage DibToQImage(const HDIB& dib) {
+    if (dib.IsNull() || dib.Size() < static_cast<std::size_t>(kInfoHeaderSize)) {
+        return {};
+    }
+    const CSize size = DibSizeAndDepth(dib.Lock()).size;
+    if (size.cx <= 0 || size.cy <= 0) {
+        return {};
+    }
+    const CRect whole{0, 0, size.cx, size.cy};
+    return SampleInto(dib, whole, whole, whole);
+}
+
+bool ClipboardHasPicture(const QMimeData* mime) {
+    if (mime == nullptr) {
+        return false;
+    }
+    if (mime->hasImage()) {
+        return true;
+    }
+    for (const QString& format : mime->formats()) {
+        if (format.startsWith(QLatin1String("image/"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray ClipboardPictureBytes(const QMimeData* mime) {
+    if (!ClipboardHasPicture(mime)) {
+        return {};
+    }
+    if (mime->hasFormat(kBmpMime)) {
+        return mime->data(kBmpMime);
+    }
+    if (mime->hasImage()) {
+        return ImageAsBmpBytes(qvariant_cast<QImage>(mime->imageData()));
+    }
+    QByteArray undecodable;
+    for (const QString& format : mime->formats()) {
+        if (!format.startsWith(QLatin1String("image/"))) {
+            continue;
+        }
+        const QByteArray data = mime->data(format);
+        QImage image;
+        // Qt's decoders refuse pictures beyond their allocation limit.
+        if (image.loadFromData(data)) {
+            return ImageAsBmpBytes(image);
+        }
+        undecodable = data;
+    }
+    // Bytes the bitmap reader refuses in turn, so that the user is told.
+    return undecodable.isEmpty() ? QByteArray(1, '\0') : undecodable;
+}
+
+CDibView::CDibView(CDibDoc& document, QWidget* parent) : QAbstractScrollArea(parent), m_logic(document) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFrameShape(QFrame::NoFrame);
+}
+
+CDibView::~CDibView() = default;
+
+CDocument* CDibView::Document() const {
+    return &m_logic.Document();
+}
+
+void CDibView::OnUpdate() {
+    const QSize client = viewport()->size();
+    UpdateScrollBars(ScrollSize(m_logic.Zoom(), m_logic.Document().GetPictureSize(), {0, 0, client.width(), client.height()}));
+    viewport()->update();
+}
+
+void CDibView::Apply(Repaint repaint) {
+    if (repaint != Repaint::None) {
+        OnUpdate();
+    }
+}
+
+void CDibView::UpdateScrollBars(CSize total) {
+    const QSize client = viewport()->size();
+    const struct {
+        QScrollBar* bar;
+        int total, page;
+    } axes[] = {{horizontalScrollBar(), total.cx, client.width()}, {verticalScrollBar(), total.cy, client.height()}};
+    for (const auto& a : axes) {
+        a.bar->setRange(0, std::max(0, a.total - a.page));
+        a.bar->setPageStep(std::max(1, a.page));
+        a.bar->setSingleStep(std::max(1, a.page / 10));
+    }
+}
+
+void CDibView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect client = viewport()->rect();
+    const ViewPaint paint = m_logic.PaintOnScreen(ToCRect(client));
+    UpdateScrollBars(paint.scrollSize);
+    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
+
+    CRect destination = paint.destination;
+    if (m_logic.Zoom() != ZOOM_FIT) {  // the scroll position moves the picture, not the window
+        const int dx = horizontalScrollBar()->value();
+        const int dy = verticalScrollBar()->value();
+        destination = {destination.left - dx, destination.top - dy, destination.right - dx, destination.bottom - dy};
+    }
+    PaintViewArea(painter, paint.hasPicture, destination, m_logic.Document().GetResultDib(), paint.source,
+                  event->rect());
+}
+
+void CDibView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    OnUpdate();
+}
+
+void CDibView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void CDibView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: OnCommand(ID_FOURIER_MODIFY); return;
+        case Qt::Key_Space: OnCommand(ID_COLOR_CHANGE); return;
+        default: break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).unicode() < 0x80) {
+        Apply(m_logic.OnChar(static_cast<char>(text.at(0).unicode())));
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool CDibView::OnCommand(int id) {
+    switch (id) {
+        case ID_VIEW_FIT: Apply(m_logic.SetZoom(ZOOM_FIT)); return true;
+        case ID_VIEW_100: Apply(m_logic.SetZoom(ZOOM_100)); return true;
+        case ID_VIEW_200: Apply(m_logic.SetZoom(ZOOM_200)); return true;
+        case ID_VIEW_400: Apply(m_logic.SetZoom(ZOOM_400)); return true;
+        case ID_NEXT_MAGN: Apply(m_logic.OnNextMagn()); return true;
+        case ID_PREV_MAGN: Apply(m_logic.OnPrevMagn()); return true;
+        case ID_FOURIER_MODIFY: Apply(m_logic.OnFourierModify()); return true;
+        case ID_COLOR_CHANGE: Apply(m_logic.OnColorChange()); return true;
+        case ID_UNDO_COLOR: Apply(m_logic.OnUndoColor()); return true;
+        case ID_EDIT_COPY: OnEditCopy(); return true;
+        case ID_EDIT_PASTE: OnEditPaste(); return true;
+        case ID_COPY_TO_RESULT: OnCopyToResult(); return true;
+        case ID_FILE_PRINT: OnFilePrint(); return true;
+        case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+        case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
+        default: return false;
+    }
+}
+
+bool CDibView::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case ID_VIEW_FIT: state.checked = m_logic.IsZoomChecked(ZOOM_FIT); return true;
+        case ID_VIEW_100: state.checked = m_logic.IsZoomChecked(ZOOM_100); return true;
+        case ID_VIEW_200: state.checked = m_logic.IsZoomChecked(ZOOM_200); return true;
+        case ID_VIEW_400: state.checked = m_logic.IsZoomChecked(ZOOM_400); return true;
+        case ID_UNDO_COLOR: state.enabled = m_logic.OnUpdateUndoColor(); return true;
+        case ID_EDIT_COPY: state.enabled = m_logic.OnUpdateEditCopy(); return true;
+        case ID_EDIT_PASTE:
+        case ID_COPY_TO_RESULT: state.enabled = ClipboardHasPicture(QApplication::clipboard()->mimeData()); return true;
+        case ID_NEXT_MAGN:
+        case ID_PREV_MAGN:
+        case ID_FOURIER_MODIFY:
+        case ID_COLOR_CHANGE:
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_PREVIEW:
+        case ID_FILE_PRINT_SETUP: state.enabled = true; return true;
+        default: return false;
+    }
+}
+
+void CDibView::OnEditCopy() {
+    const std::vector<std::uint8_t> bytes = m_logic.CopyBytes();
+    if (bytes.empty()) {
+        return;
+    }
+    auto* mime = new QMimeData;
+    mime->setData(kBmpMime, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setImageData(DibToQImage(m_logic.Document().GetResultDib()));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void CDibView::OnEditPaste() {
+    const QByteArray bytes = ClipboardPictureBytes(QApplication::clipboard()->mimeData());
+    Apply(m_logic.PasteBytes(AsBytes(bytes)));
+}
+
+void CDibView::OnCopyToResult() {
+    const QByteArray bytes = ClipboardPictureBytes(QApplication::clipboard()->mimeData());
+    Apply(m_logic.CopyToResultBytes(AsBytes(bytes)));
+}
+
+QPrinter& CDibView::Printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *m_printer;
+}
+
+bool CDibView::PrintTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    const PageMetrics page{printer.width(), printer.height(), printer.logicalDpiX(), printer.logicalDpiY()};
+    const ViewPaint paint = m_logic.PaintOnPaper(page);
+    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
+    const QImage image = paint.hasPicture ? DibToQImage(m_logic.Document().GetResultDib()) : QImage();
+    if (image.isNull() || paint.destination.Width() <= 0 || paint.destination.Height() <= 0) {
+        return false;
+    }
+    // Without smoothing the printer repeats whole pixels, as on the screen.
+    painter.drawImage(ToQRect(paint.destination), image);
+    return painter.end();
+}
+
+void CDibView::OnFilePrint() {
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintTo(Printer());
+    }
+}
+
+void CDibView::OnFilePrintPreview() {
+    QPrintPreviewDialog preview(&Printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    preview.exec();
+}
+
+void CDibView::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include "picture/Dib.h"
+#include "ui/CommandTarget.h"
+#include "ui/DocumentView.h"
+#include "view/DibViewLogic.h"
+
+class CDibDoc;
+class QMimeData;
+class QPainter;
+class QPrinter;
+
+// Grey around the picture.
+inline constexpr QRgb kViewBackground = qRgb(kViewBackgroundGrey, kViewBackgroundGrey, kViewBackgroundGrey);
+
+// Paints the `source` part of a 24-bit picture onto `destination`, as far as
+// it lies in `exposed` (both in the painter's coordinates): the first stored
+// row at the bottom, whole pixels repeated or dropped, never blended. Only the
+// exposed part is ever built, so a repaint at 400% of a large picture costs
+// what the window shows. Returns false when nothing could be painted.
+bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
+               const QRect& exposed);
+
+// Paints the `exposed` part of a view whose picture lies at `destination`
+// (scrolled coordinates already applied): the picture where it lies, grey
+// around it. `hasPicture` false paints only the grey.
+void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
+                   const CRect& source, const QRect& exposed);
+
+// A 24-bit picture as an image of its own size; null when it cannot be read.
+QImage DibToQImage(const HDIB& dib);
+
+// The clipboard's picture as image/bmp bytes: its own image/bmp data, or any
+// picture Qt can decode from it (PNG, JPEG, an image object) turned into a
+// 24-bit bitmap; empty when the clipboard holds no picture.
+QByteArray ClipboardPictureBytes(const QMimeData* mime);
+// Whether the clipboard holds anything ClipboardPictureBytes would read.
+bool ClipboardHasPicture(const QMimeData* mime);
+
+// The view of one document in a child window: the Result at Fit to Window,
+// 100%, 200% or 400%, grey around it, scrolling when it does not fit. It takes
+// the commands of the active view (magnification, Fourier Modifications, colour
+// change and undo, clipboard, printing) and the view's keys.
+class CDibView : public QAbstractScrollArea, public DocumentView, public CommandTarget {
+    Q_OBJECT
+
+public:
+    explicit CDibView(CDibDoc& document, QWidget* parent = nullptr);
+    ~CDibView() override;
+
+    CDocument* Document() const override;
+    void OnUpdate() override;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+    DibViewLogic& Logic() { return m_logic; }
+    // Prints the Result on one page of `printer`; false when nothing could be printed.
+    bool PrintTo(QPrinter& printer);
+
+    // Copy, Paste and Copy To Result on the system clipboard.
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnCopyToResult();
+
+signals:
+    // The size text of the status bar changed (it is written on every paint).
+    void statusTextChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Carries out what a command asks of the window.
+    void Apply(Repaint repaint);
+    // The scroll bars for a total size (none at Fit to Window).
+    void UpdateScrollBars(CSize total);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    QPrinter& Printer();
+
+    DibViewLogic m_logic;
+    std::unique_ptr<QPrinter> m_printer;  // kept, so that page setup lasts
+};
