@@ -40,12 +40,14 @@ struct ViewCase {
         source = {0, 0, w, h};
         // The same visible pixels, made once, for the bare drawImage.
         QPainter painter(&target);
-        PaintViewArea(painter, true, destination, dib, source, QRect(0, 0, kViewWidth, kViewHeight));
+        PaintViewArea(painter, true, destination, dib, source, QRect(0, 0, kViewWidth, kViewHeight), scratch);
+        painter.end();
         visible = target.copy();
     }
     HDIB dib;
     QImage target;
     QImage visible;
+    QImage scratch;
     CRect destination;
     CRect source;
 };
@@ -54,7 +56,8 @@ void BM_ViewRepaint(benchmark::State& state) {
     ViewCase c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     for (auto _ : state) {
         QPainter painter(&c.target);
-        PaintViewArea(painter, true, c.destination, c.dib, c.source, QRect(0, 0, kViewWidth, kViewHeight));
+        PaintViewArea(painter, true, c.destination, c.dib, c.source, QRect(0, 0, kViewWidth, kViewHeight),
+                      c.scratch);
     }
     // The repaint must show what the bare drawing shows.
     if (c.target != c.visible) {

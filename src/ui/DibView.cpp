@@ -73,23 +73,29 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 }  // namespace
 
 bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
-               const QRect& exposed) {
+               const QRect& exposed, QImage& scratch) {
     const CRect area = ClipRect(ToCRect(exposed), destination);
     if (dib.IsNull() || area.Width() <= 0) {
         return false;
     }
-    const QImage image = SampleInto(dib, destination, source, area);
-    if (image.isNull()) {
+    if (scratch.width() < area.Width() || scratch.height() < area.Height()) {
+        scratch = QImage(area.Width(), area.Height(), QImage::Format_RGB32);
+        if (scratch.isNull()) {
+            return false;
+        }
+    }
+    if (!SampleDibArea(dib, destination, source, area, reinterpret_cast<std::uint32_t*>(scratch.bits()),
+                       static_cast<std::size_t>(scratch.bytesPerLine()) / sizeof(std::uint32_t))) {
         return false;
     }
-    painter.drawImage(QPoint(area.left, area.top), image);
+    painter.drawImage(QPoint(area.left, area.top), scratch, QRect(0, 0, area.Width(), area.Height()));
     return true;
 }
 
 void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
-                   const CRect& source, const QRect& exposed) {
+                   const CRect& source, const QRect& exposed, QImage& scratch) {
     QRegion grey(exposed);
-    if (hasPicture && RenderDib(painter, destination, dib, source, exposed)) {
+    if (hasPicture && RenderDib(painter, destination, dib, source, exposed, scratch)) {
         grey -= ToQRect(destination);
     }
     for (const QRect& r : grey) {
@@ -202,7 +208,7 @@ void CDibView::paintEvent(QPaintEvent* event) {
         destination = {destination.left - dx, destination.top - dy, destination.right - dx, destination.bottom - dy};
     }
     PaintViewArea(painter, paint.hasPicture, destination, m_logic.Document().GetResultDib(), paint.source,
-                  event->rect());
+                  event->rect(), m_scratch);
 }
 
 void CDibView::resizeEvent(QResizeEvent* event) {

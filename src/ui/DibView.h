@@ -22,15 +22,16 @@ inline constexpr QRgb kViewBackground = qRgb(kViewBackgroundGrey, kViewBackgroun
 // it lies in `exposed` (both in the painter's coordinates): the first stored
 // row at the bottom, whole pixels repeated or dropped, never blended. Only the
 // exposed part is ever built, so a repaint at 400% of a large picture costs
-// what the window shows. Returns false when nothing could be painted.
+// what the window shows. `scratch` holds the exposed pixels; it is reused from
+// one repaint to the next while large enough. Returns false when nothing could be painted.
 bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
-               const QRect& exposed);
+               const QRect& exposed, QImage& scratch);
 
 // Paints the `exposed` part of a view whose picture lies at `destination`
 // (scrolled coordinates already applied): the picture where it lies, grey
 // around it. `hasPicture` false paints only the grey.
 void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
-                   const CRect& source, const QRect& exposed);
+                   const CRect& source, const QRect& exposed, QImage& scratch);
 
 // A 24-bit picture as an image of its own size; null when it cannot be read.
 QImage DibToQImage(const HDIB& dib);
@@ -90,4 +91,5 @@ private:
 
     DibViewLogic m_logic;
     std::unique_ptr<QPrinter> m_printer;  // kept, so that page setup lasts
+    QImage m_scratch;                     // the exposed pixels of the last repaint
 };
