@@ -15,6 +15,7 @@
 
 #include "document/DibDoc.h"
 #include "picture/DibSampling.h"
+#include "ui/DibImage.h"
 #include "ui/CommandIds.h"
 #include "view/ClipboardPicture.h"
 
@@ -28,17 +29,6 @@ QRect ToQRect(const CRect& r) {
 
 CRect ToCRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-// The pixels of a 24-bit picture of `size` as the 32-bit image SampleDibArea fills.
-QImage SampleInto(const HDIB& dib, const CRect& destination, const CRect& source, const CRect& area) {
-    QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
-    if (image.isNull() ||
-        !SampleDibArea(dib, destination, source, area, reinterpret_cast<std::uint32_t*>(image.bits()),
-                       static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t))) {
-        return {};
-    }
-    return image;
 }
 
 // An image as a 24-bit picture behind a bitmap file header; empty when it cannot be made.
@@ -101,18 +91,6 @@ void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination,
     for (const QRect& r : grey) {
         painter.fillRect(r, QColor(kViewBackground));
     }
-}
-
-QImage DibToQImage(const HDIB& dib) {
-    if (dib.IsNull() || dib.Size() < static_cast<std::size_t>(kInfoHeaderSize)) {
-        return {};
-    }
-    const CSize size = DibSizeAndDepth(dib.Lock()).size;
-    if (size.cx <= 0 || size.cy <= 0) {
-        return {};
-    }
-    const CRect whole{0, 0, size.cx, size.cy};
-    return SampleInto(dib, whole, whole, whole);
 }
 
 bool ClipboardHasPicture(const QMimeData* mime) {
@@ -283,7 +261,7 @@ void CDibView::OnEditCopy() {
     }
     auto* mime = new QMimeData;
     mime->setData(kBmpMime, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    mime->setImageData(DibToQImage(m_logic.Document().GetResultDib()));
+    mime->setImageData(DibToImage(m_logic.Document().GetResultDib()));
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -304,21 +282,26 @@ QPrinter& CDibView::Printer() {
     return *m_printer;
 }
 
-bool CDibView::PrintTo(QPrinter& printer) {
+bool PrintView(const DibViewLogic& view, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
     }
     const PageMetrics page{printer.width(), printer.height(), printer.logicalDpiX(), printer.logicalDpiY()};
-    const ViewPaint paint = m_logic.PaintOnPaper(page);
-    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
-    const QImage image = paint.hasPicture ? DibToQImage(m_logic.Document().GetResultDib()) : QImage();
+    const ViewPaint paint = view.PaintOnPaper(page);
+    const QImage image = paint.hasPicture ? DibToImage(view.Document().GetResultDib()) : QImage();
     if (image.isNull() || paint.destination.Width() <= 0 || paint.destination.Height() <= 0) {
         return false;
     }
     // Without smoothing the printer repeats whole pixels, as on the screen.
     painter.drawImage(ToQRect(paint.destination), image);
     return painter.end();
+}
+
+bool CDibView::PrintTo(QPrinter& printer) {
+    const bool printed = PrintView(m_logic, printer);
+    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
+    return printed;
 }
 
 void CDibView::OnFilePrint() {

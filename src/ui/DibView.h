@@ -33,8 +33,10 @@ bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, con
 void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
                    const CRect& source, const QRect& exposed, QImage& scratch);
 
-// A 24-bit picture as an image of its own size; null when it cannot be read.
-QImage DibToQImage(const HDIB& dib);
+// Prints the Result of the view's document on one page of `printer`: at the top
+// left, as large as the page allows with its proportions kept in inches. Sets
+// the status text, as every paint does. False when nothing could be printed.
+bool PrintView(const DibViewLogic& view, QPrinter& printer);
 
 // The clipboard's picture as image/bmp bytes: its own image/bmp data, or any
 // picture Qt can decode from it (PNG, JPEG, an image object) turned into a

@@ -16,7 +16,7 @@
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
 #include "ui/QtText.h"
-#include "ui/ResultView.h"
+#include "ui/DibView.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool CTransformApp::InitMainFrame(QtShell& shell) {
         return false;
     }
     m_frame = std::make_unique<CMainFrame>(m_table, *this, [](CDibDoc& document) -> QWidget* {
-        return new ResultView(document);
+        return new CDibView(document);
     });
     m_frame->setWindowIcon(ProgramIcon());
     connect(m_frame.get(), &CMainFrame::childWindowClosed, this, &CTransformApp::OnChildWindowClosed);
