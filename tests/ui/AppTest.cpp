@@ -316,7 +316,7 @@ private slots:
         }
         // After a view has painted its picture, the idle update shows its size.
         QVERIFY(App().OpenDocumentFile(Picture(QStringLiteral("panes.bmp"))));
-        ActiveView()->repaint();
+        ActiveView()->grab();  // paints the view and its scrolled area now
         Frame().OnIdle();
         QCOMPARE(size->text(), QStringLiteral("Size :     X: 320     Y: 240"));
     }
