@@ -200,8 +200,10 @@ private slots:
                 QVERIFY(dialog != nullptr);
                 QCOMPARE(dialog->nameFilters(), QStringList{"JPEG Files (*.jpg)"});
                 QTimer::singleShot(0, dialog, [&, dialog] {
+                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                    QCOMPARE(name->text(), QStringLiteral("start.jpg"));  // the initial name
                     dialog->setDirectory(folder.path());
-                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+                    name->setText(c.typed);
                     QTimer::singleShot(0, dialog, [&] {
                         if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                             asked = true;
@@ -218,6 +220,7 @@ private slots:
             request.save = true;
             request.defaultExtension = ".jpg";
             request.filter = "JPEG Files (*.jpg)|*.jpg||";
+            request.initialName = "start.jpg";
             request.promptOverwrite = c.promptOverwrite;
             std::string path;
             const bool chosen = shell.ShowFileDialog(request, path);
