@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <sstream>
+
+#include "dialogs/DataExchange.h"
 
 namespace {
 
@@ -54,25 +54,6 @@ std::optional<int> ParseInt(const std::string& text) {
     return value;
 }
 
-std::optional<double> ParseDouble(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "%g" without trailing noise, for messages.
-std::string Number(double d) {
-    std::ostringstream os;
-    os << d;
-    return os.str();
-}
-
 // Checks a parameter against its operation; an empty text means it is fine.
 std::string CheckParam(int operation, const std::optional<double>& param) {
     if (!param) {
@@ -84,7 +65,7 @@ std::string CheckParam(int operation, const std::optional<double>& param) {
     }
     if (rule.bounded && (*param < rule.min || *param > rule.max)) {
         return std::string("the parameter of ") + kOperationNames[operation] + " must be between " +
-               Number(rule.min) + " and " + Number(rule.max);
+               FormatDialogDouble(rule.min) + " and " + FormatDialogDouble(rule.max);
     }
     return {};
 }
@@ -123,7 +104,7 @@ std::optional<std::pair<int, int>> ParseFrequency(const std::string& text) {
 
 // R1,R2 with 1 ≤ R1 < R2: the ring radii a fit runs over.
 std::optional<std::pair<double, double>> ParseRange(const std::string& text) {
-    auto range = ParsePair(text, ParseDouble);
+    auto range = ParsePair<double>(text, [](const std::string& s) { return ParseDialogDouble(s); });
     if (!range || range->first < 1.0 || range->first >= range->second) {
         return std::nullopt;
     }
@@ -206,7 +187,7 @@ std::string ParseQueueEntry(const std::string& text, std::vector<QueueEntryArg>&
     std::string operation = text.substr(eq + 1);
     const auto colon = operation.find(':');
     if (colon != std::string::npos) {
-        entry.param = ParseDouble(operation.substr(colon + 1));
+        entry.param = ParseDialogDouble(operation.substr(colon + 1));
         if (!entry.param) {
             return "the parameter in '" + text + "' is not a number";
         }
@@ -332,7 +313,7 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail(arg + " needs a value");
             }
             if (arg == "--param") {
-                options.param = ParseDouble(v);
+                options.param = ParseDialogDouble(v);
                 if (!options.param) {
                     return Fail("--param takes a number, not '" + v + "'");
                 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "platform/Shell.h"
@@ -81,10 +80,13 @@ std::optional<double> ParseDialogDouble(std::string_view text) {
     return value;
 }
 
+// to_chars, unlike printf, ignores the process locale, which a desktop
+// program takes from the user: the edits always show a '.'.
 std::string FormatDialogDouble(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", std::numeric_limits<double>::digits10, value);
-    return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                            std::numeric_limits<double>::digits10);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 void DDX_Text(CDataExchange& dx, int id, int& value) {

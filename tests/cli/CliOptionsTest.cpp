@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CliOptions.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {"apply x.jpg inv-r", "needs --out"},
         {"apply x.jpg blur --out y.jpg", "unknown operation 'blur'"},
         {"apply x.jpg inv-r --param 1000.5 --out y.jpg", "between 0 and 1000"},
-        {"apply x.jpg exp --param 0.005 --out y.jpg", "between 0.01 and 1e+08"},
+        {"apply x.jpg exp --param 0.005 --out y.jpg", "between 0.01 and 100000000"},
         {"apply x.jpg constant --param 2 --out y.jpg", "takes no parameter"},
         {"apply x.jpg inv-r --param abc --out y.jpg", "takes a number"},
         {"apply x.jpg 7 --frequency 1 --out y.jpg", "X,Y"},
@@ -141,4 +142,14 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         EXPECT_FALSE(outcome.options.has_value()) << line;
         EXPECT_NE(outcome.error.find(expected), std::string::npos) << line << " gave: " << outcome.error;
     }
+}
+
+TEST(CliOptions, NumbersKeepTheirPointUnderACommaDecimalLocale) {
+    CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(Parse("apply x.jpg power --param 1.5 --out y.jpg").param, 1.5);
+    ASSERT_EQ(Parse("queue x.jpg a=exp:0.25").entries.size(), 1u);
+    EXPECT_EQ(Parse("queue x.jpg a=exp:0.25").entries[0].param, 0.25);
+    const ParseOutcome refused = ParseCommandLine(Words("apply x.jpg exp --param 0.005 --out y.jpg"));
+    EXPECT_NE(refused.error.find("between 0.01 and 100000000"), std::string::npos) << refused.error;
 }

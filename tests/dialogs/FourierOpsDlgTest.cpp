@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/FourierOpsDlg.h"
+#include "support/CommaLocale.h"
 #include "support/ScriptedShell.h"
 
 namespace {
@@ -196,6 +197,28 @@ TEST(FourierOpsDlg, OkayValidatesEveryParameterEnabledOrNot) {
             EXPECT_EQ(shell.Messages()[0].icon, MessageIcon::Exclamation);
         }
     }
+}
+
+// A desktop program runs under the user's locale; a German one writes "1,5".
+TEST(FourierOpsDlg, NumbersKeepTheirPointUnderACommaDecimalLocale) {
+    CommaDecimalLocale comma;
+    ASSERT_TRUE(comma.Active());
+    ScriptedShell shell;
+    OperationSettings record = SampleRecord(4, false);
+    const int result = RunOnRecord(shell, record, [](ModalDialog&, FakeControlSet& c) {
+        EXPECT_EQ(c.GetText(IDC_PARAM_R), "1.5");
+        EXPECT_EQ(c.GetText(IDC_PARAM_R2), "2.25");
+        c.SetText(IDC_PARAM_E, "0.005");
+        c.PressEnter();
+        ASSERT_FALSE(c.Ended());
+        c.SetText(IDC_PARAM_E, "0.75");
+        c.PressEnter();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shell.Texts(), std::vector<std::string>{"Please enter a number between 0.01 and 100000000."});
+    EXPECT_EQ(record.dParamR, 1.5);
+    EXPECT_EQ(record.dParamR2, 2.25);
+    EXPECT_EQ(record.dParamE, 0.75);
 }
 
 TEST(FourierOpsDlg, TheFirstBadEditInExchangeOrderTakesTheFocus) {
