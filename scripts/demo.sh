@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds Ondulix and runs ondulix-cli on the sample picture, writing a few
-# results into out/ that any picture viewer opens.
+# Builds Ondulix in build-demo/ and runs ondulix-cli on the sample picture,
+# writing a few results into out/ that any picture viewer opens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build -DONDULIX_BUILD_TESTS=OFF -DONDULIX_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target ondulix-cli
+# Its own folder and explicit options: the test build in build/ stays as it is.
+cmake -S . -B build-demo -DONDULIX_BUILD_TESTS=OFF -DONDULIX_BUILD_BENCH=OFF -DONDULIX_FUZZ=OFF \
+  -DONDULIX_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-demo -j"$(nproc)" --target ondulix-cli
 
-cli=build/src/cli/ondulix-cli
+cli=build-demo/src/cli/ondulix-cli
 mkdir -p out
 cp samples/hills.bmp out/hills.bmp
 

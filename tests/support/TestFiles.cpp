@@ -65,3 +65,7 @@ ExactBytes::ExactBytes(std::span<const std::uint8_t> bytes)
 std::filesystem::path CorporaDir() {
     return ONDULIX_CORPORA_DIR;
 }
+
+bool CorporaRequired() {
+    return ONDULIX_REQUIRE_CORPORA;
+}

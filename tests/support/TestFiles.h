@@ -44,10 +44,17 @@ private:
 // shared folder beside the source tree).
 std::filesystem::path CorporaDir();
 
-// Skips the current test, saying why, when the corpora are not there.
-#define SKIP_WITHOUT_CORPORA()                                                        \
-    do {                                                                              \
-        if (!std::filesystem::is_directory(CorporaDir())) {                           \
-            GTEST_SKIP() << "the shared corpora are not at " << CorporaDir().string(); \
-        }                                                                             \
+// Whether this build was configured to insist on the corpora (CI does).
+bool CorporaRequired();
+
+// Skips the current test, saying why, when the corpora are not there; fails it
+// instead where the build requires them.
+#define SKIP_WITHOUT_CORPORA()                                                                \
+    do {                                                                                      \
+        if (!std::filesystem::is_directory(CorporaDir())) {                                   \
+            if (CorporaRequired()) {                                                          \
+                FAIL() << "the shared corpora are missing at " << CorporaDir().string();      \
+            }                                                                                 \
+            GTEST_SKIP() << "the shared corpora are not at " << CorporaDir().string();        \
+        }                                                                                     \
     } while (false)
