@@ -168,6 +168,25 @@ TEST(DialogMechanism, ScriptedShellInsistsOnAScriptAndAnEnd) {
     EXPECT_EQ(shell.DialogsShown(), (std::vector<int>{IDD_FREQUENCY, IDD_FREQUENCY}));
 }
 
+// A dialog that treats a control as another kind than its template gives it
+// would not work in a window: the fake controls refuse such a use.
+TEST(DialogMechanism, ControlsAreUsedOnlyAsTheKindTheirTemplateGives) {
+    FakeControlSet c(WorkbenchTemplate());
+    EXPECT_NONFATAL_FAILURE(c.SetChecked(10, true), "used as a radio button");
+    EXPECT_NONFATAL_FAILURE(c.AddLine(11, "x"), "used as a list box");
+    EXPECT_NONFATAL_FAILURE(c.Type(12, "x"), "used as an edit");
+    EXPECT_NONFATAL_FAILURE(c.SetSliderPosition(12, 3), "used as a trackbar");
+    EXPECT_NONFATAL_FAILURE(c.SetDefaultButton(10), "used as a push button");
+    c.Type(10, "abc");
+    c.AddLine(12, "x");
+    c.SetSliderPosition(13, 5);
+    c.SetDefaultButton(14);
+    EXPECT_EQ(c.GetText(10), "abc");
+    EXPECT_EQ(c.Lines(12), std::vector<std::string>{"x"});
+    EXPECT_EQ(c.GetSliderPosition(13), 5);
+    EXPECT_EQ(c.DefaultButton(), 14);
+}
+
 TEST(DialogMechanism, WithoutAShellThatCanAnswerADialogIsCancelled) {
     CFrequencyDlg dialog;
     dialog.m_sizeLimit = {4, 4};

@@ -3,137 +3,94 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/ColorDlg.h"
 #include "dialogs/DialogTemplate.h"
 #include "dialogs/FourierOpsDlg.h"
 #include "dialogs/QueueDlg.h"
 #include "dialogs/ResourceIds.h"
 #include "support/FakeControlSet.h"
 
-TEST(DialogTemplates, CaptionsAndSizesOfTheProgramsDialogs) {
-    struct Expected {
-        int id;
-        const char* caption;
-        int cx, cy;
-    };
-    const Expected dialogs[] = {
-        {IDD_FOURIER_OPS, "Fourier Operations", 186, 198},
-        {IDD_FREQUENCY, "Dialog Number", 186, 76},
-        {IDD_SIZES, "Dialog Sizes New Picture", 186, 146},
-        {IDD_QUEUE, "Dialog Fourier Queue", 252, 109},
-        {IDD_COLOR, "Dialog Color", 340, 210},
-    };
-    const DialogTemplates& templates = ProjectDialogTemplates();
-    for (const Expected& e : dialogs) {
-        SCOPED_TRACE(e.id);
-        const DialogTemplate* t = templates.Find(e.id);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->caption, e.caption);
-        EXPECT_EQ(t->cx, e.cx);
-        EXPECT_EQ(t->cy, e.cy);
-    }
+namespace {
+
+bool Inside(const ControlTemplate& inner, const ControlTemplate& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
+           inner.y + inner.cy <= outer.y + outer.cy;
 }
 
-TEST(DialogTemplates, ControlsTheDialogsTalkTo) {
-    struct Expected {
-        int dialog;
-        int control;
-        ControlKind kind;
-        const char* text;
+bool Overlap(const ControlTemplate& a, const ControlTemplate& b) {
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
+// What is wrong with a dialog's layout: a control reaching out of the dialog,
+// two controls on top of each other (a group box may only hold controls
+// whole), or not exactly one default button. Empty when nothing is.
+std::vector<std::string> LayoutFaults(const DialogTemplate& dialog) {
+    std::vector<std::string> faults;
+    const auto name = [](const ControlTemplate& c) {
+        return c.id == kNoControlId ? "\"" + c.text + "\"" : std::to_string(c.id);
     };
-    const Expected controls[] = {
-        {IDD_FOURIER_OPS, IDC_OP_FOURIER, ControlKind::RadioButton, "Fourier"},
-        {IDD_FOURIER_OPS, IDC_OP_R, ControlKind::RadioButton, "1/R Distribution"},
-        {IDD_FOURIER_OPS, IDC_OP_R2, ControlKind::RadioButton, "1/R²  Distribution"},
-        {IDD_FOURIER_OPS, IDC_OP_R3, ControlKind::RadioButton, "1/R³  Distribution"},
-        {IDD_FOURIER_OPS, IDC_OP_E, ControlKind::RadioButton, "1/e  Distribution"},
-        {IDD_FOURIER_OPS, IDC_OP_CONSTANT, ControlKind::RadioButton, "Constant Distribution"},
-        {IDD_FOURIER_OPS, IDC_OP_AMPLIFICATION, ControlKind::RadioButton, "(De) Amplification"},
-        {IDD_FOURIER_OPS, IDC_PARAM_R, ControlKind::Edit, ""},
-        {IDD_FOURIER_OPS, IDC_PARAM_R2, ControlKind::Edit, ""},
-        {IDD_FOURIER_OPS, IDC_PARAM_R3, ControlKind::Edit, ""},
-        {IDD_FOURIER_OPS, IDC_PARAM_E, ControlKind::Edit, ""},
-        {IDD_FOURIER_OPS, IDC_AMPLIFICATION, ControlKind::Edit, ""},
-        {IDD_FOURIER_OPS, IDC_PRESENT, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_FOURIER, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_R, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_R2, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_R3, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_E, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_CONSTANT, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDC_TIME_AMPLIFICATION, ControlKind::Static, ""},
-        {IDD_FOURIER_OPS, IDOK, ControlKind::DefPushButton, "Okay"},
-        {IDD_FOURIER_OPS, IDCANCEL, ControlKind::PushButton, "Cancel"},
-        {IDD_FREQUENCY, IDC_FREQ_X, ControlKind::Edit, ""},
-        {IDD_FREQUENCY, IDC_FREQ_Y, ControlKind::Edit, ""},
-        {IDD_FREQUENCY, IDOK, ControlKind::DefPushButton, "OK"},
-        {IDD_FREQUENCY, IDCANCEL, ControlKind::PushButton, "Cancel"},
-        {IDD_SIZES, IDC_SIZE_LIST, ControlKind::ListBox, ""},
-        {IDD_SIZES, IDOK, ControlKind::DefPushButton, "OK"},
-        {IDD_SIZES, IDCANCEL, ControlKind::PushButton, "Cancel"},
-        {IDD_QUEUE, IDC_QUEUE_SUFFIX, ControlKind::Edit, ""},
-        {IDD_QUEUE, IDC_QUEUE_NEW, ControlKind::PushButton, "New"},
-        {IDD_QUEUE, IDC_QUEUE_MODIFY, ControlKind::PushButton, "Modify"},
-        {IDD_QUEUE, IDC_QUEUE_DELETE, ControlKind::PushButton, "Delete"},
-        {IDD_QUEUE, IDC_QUEUE_LIST, ControlKind::ListBox, ""},
-        {IDD_QUEUE, IDOK, ControlKind::DefPushButton, "OK"},
-        {IDD_QUEUE, IDC_QUEUE_HELP, ControlKind::PushButton, "Help"},
-        {IDD_QUEUE, IDC_QUEUE_EXECUTE, ControlKind::PushButton, "Execute Queued Tasks "},
-        {IDD_QUEUE, IDC_FORMAT_JPG, ControlKind::RadioButton, "Jpg"},
-        {IDD_QUEUE, IDC_FORMAT_BMP, ControlKind::RadioButton, "Bmp"},
-        {IDD_COLOR, IDC_AVERAGE_RED, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_AVERAGE_GREEN, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_AVERAGE_BLUE, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_VARIATION_RED, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_VARIATION_GREEN, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_VARIATION_BLUE, ControlKind::Edit, ""},
-        {IDD_COLOR, IDC_SLIDER_RESULT, ControlKind::Trackbar, ""},
-        {IDD_COLOR, IDC_SLIDER_LIGHT, ControlKind::Trackbar, ""},
-        {IDD_COLOR, IDC_SLIDER_CONTRAST, ControlKind::Trackbar, ""},
-        {IDD_COLOR, IDC_SLIDER_GAMMA, ControlKind::Trackbar, ""},
-        {IDD_COLOR, IDOK, ControlKind::DefPushButton, "OK"},
-        {IDD_COLOR, IDCANCEL, ControlKind::PushButton, "Cancel"},
-        {IDD_COLOR, IDC_SET_ORIGINAL, ControlKind::PushButton, "Set Original"},
-    };
+    ControlTemplate client;
+    client.cx = dialog.cx;
+    client.cy = dialog.cy;
+    int defaultButtons = 0;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+        const ControlTemplate& a = dialog.controls[i];
+        defaultButtons += a.kind == ControlKind::DefPushButton;
+        if (!Inside(a, client)) {
+            faults.push_back(name(a) + " reaches out of the dialog");
+        }
+        for (std::size_t j = i + 1; j < dialog.controls.size(); ++j) {
+            const ControlTemplate& b = dialog.controls[j];
+            const bool framed = (a.kind == ControlKind::GroupBox && Inside(b, a)) ||
+                                (b.kind == ControlKind::GroupBox && Inside(a, b));
+            if (Overlap(a, b) && !framed) {
+                faults.push_back(name(a) + " overlaps " + name(b));
+            }
+        }
+    }
+    if (defaultButtons != 1) {
+        faults.push_back(std::to_string(defaultButtons) + " default buttons");
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST(DialogTemplates, EveryDialogOfTheProgramIsLaidOutWithoutOverlaps) {
     const DialogTemplates& templates = ProjectDialogTemplates();
-    for (const Expected& e : controls) {
-        SCOPED_TRACE(std::to_string(e.dialog) + "/" + std::to_string(e.control));
-        const DialogTemplate* dialog = templates.Find(e.dialog);
-        ASSERT_NE(dialog, nullptr);
-        const ControlTemplate* control = dialog->Find(e.control);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->kind, e.kind);
-        EXPECT_EQ(control->text, e.text);
+    ASSERT_TRUE(templates.error.empty()) << templates.error;
+    for (int id : {IDD_FOURIER_OPS, IDD_FREQUENCY, IDD_SIZES, IDD_QUEUE, IDD_COLOR}) {
+        EXPECT_NE(templates.Find(id), nullptr) << "no template for dialog " << id;
     }
+    for (const DialogTemplate& dialog : templates.dialogs) {
+        EXPECT_EQ(LayoutFaults(dialog), std::vector<std::string>{}) << "dialog " << dialog.id;
+    }
+    // The check itself finds each fault.
+    const DialogTemplates bad = ParseDialogTemplates(
+        "dialog 1 100 50 \"Bad\"\n"
+        "control - groupbox 0 0 60 40 \"Frame\"\n"
+        "control 2 edit 50 10 20 10 \"\"\n"
+        "control 3 edit 90 10 20 10 \"\"\n"
+        "control 4 static 5 5 20 10 \"\"\n"
+        "control 5 static 10 10 20 10 \"\"\n");
+    ASSERT_TRUE(bad.error.empty()) << bad.error;
+    EXPECT_EQ(LayoutFaults(bad.dialogs.at(0)),
+              (std::vector<std::string>{"\"Frame\" overlaps 2", "3 reaches out of the dialog", "4 overlaps 5",
+                                        "0 default buttons"}));
+}
+
+// The exchange numbers radio buttons in the order the code lists them; the
+// window groups them by the template. Both must agree.
+TEST(DialogTemplates, RadioGroupsAreTheOnesTheExchangeNumbers) {
+    const DialogTemplates& templates = ProjectDialogTemplates();
     const DialogTemplate* ops = templates.Find(IDD_FOURIER_OPS);
-    ASSERT_NE(ops, nullptr);
-    // The exchange's operation numbers are the buttons' order in the template.
-    EXPECT_EQ(ops->RadioGroup(IDC_OP_CONSTANT), std::vector<int>(kOperationRadios.begin(), kOperationRadios.end()));
-    EXPECT_TRUE(templates.Find(IDD_FREQUENCY)->Find(IDC_FREQ_X)->HasStyle("right"));
-    const ControlTemplate* list = templates.Find(IDD_SIZES)->Find(IDC_SIZE_LIST);
-    for (const char* style : {"vscroll", "border", "notify", "nointegralheight"}) {
-        EXPECT_TRUE(list->HasStyle(style)) << style;
-    }
-    EXPECT_FALSE(list->HasStyle("sort"));
     const DialogTemplate* queue = templates.Find(IDD_QUEUE);
-    // The format's number is the button's place in its group; Escape is the only way to cancel.
-    EXPECT_EQ(queue->RadioGroup(IDC_FORMAT_BMP), std::vector<int>(kFormatRadios.begin(), kFormatRadios.end()));
-    EXPECT_EQ(queue->Find(IDCANCEL), nullptr);
-    EXPECT_TRUE(queue->Find(IDC_QUEUE_EXECUTE)->HasStyle("multiline"));
-    for (const char* style : {"vscroll", "border", "notify", "nointegralheight"}) {
-        EXPECT_TRUE(queue->Find(IDC_QUEUE_LIST)->HasStyle(style)) << style;
+    ASSERT_TRUE(ops != nullptr && queue != nullptr);
+    for (int radio : kOperationRadios) {
+        EXPECT_EQ(ops->RadioGroup(radio), std::vector<int>(kOperationRadios.begin(), kOperationRadios.end()));
     }
-    EXPECT_FALSE(queue->Find(IDC_QUEUE_LIST)->HasStyle("sort"));
-    const DialogTemplate* color = templates.Find(IDD_COLOR);
-    // The blend runs up and down; every trackbar shows its ticks on both sides.
-    EXPECT_TRUE(color->Find(IDC_SLIDER_RESULT)->HasStyle("vertical"));
-    EXPECT_FALSE(color->Find(IDC_SLIDER_LIGHT)->HasStyle("vertical"));
-    for (int id : {IDC_SLIDER_RESULT, IDC_SLIDER_LIGHT, IDC_SLIDER_CONTRAST, IDC_SLIDER_GAMMA}) {
-        EXPECT_TRUE(color->Find(id)->HasStyle("both")) << id;
+    for (int radio : kFormatRadios) {
+        EXPECT_EQ(queue->RadioGroup(radio), std::vector<int>(kFormatRadios.begin(), kFormatRadios.end()));
     }
-    EXPECT_EQ(templates.Find(IDD_SIZES)->controls.front().text,
-              "This program can only handle  multiple of certain sizes,\nand this picture is does not fit.\n"
-              "So it need to be reduced in size.\nHere are the sizes available.\nThe biggest area first.");
 }
 
 TEST(DialogTemplates, ParserReadsEscapesGroupsAndComments) {

@@ -24,72 +24,59 @@ double Magnitude(const CComplex& z) {
 
 // --- The weighting functions ----------------------------------------------------------
 
-TEST(Weighting, FunctionsHaveTheDistributionFuncType) {
-    const DistributionFunc all[] = {DistributionInvR, DistributionInvR2, DistributionInvR3, DistributionExp,
-                                    DistributionConstant, DistributionPower, DistributionOneFrequency};
-    for (DistributionFunc fn : all) {
-        EXPECT_NE(fn, nullptr);
+// Each weighting's factor for one element: |F|, the parameter, |F|², the
+// frequency (u, v), and the kept frequency for one-frequency.
+TEST(Weighting, FactorsForOneElement) {
+    struct Case {
+        const char* name;
+        DistributionFunc fn;
+        double magnitude, param, power;
+        int u, v;
+        double expected;
+        CSize kept = {1, 0};
+    };
+    const Case cases[] = {
+        // sqrt(1 / (p² + R²)) / |F|; the power argument is not used.
+        {"1/R", DistributionInvR, 2.0, 3.0, -99.0, 4, 0, 0.1},  // √(1/25) / 2
+        {"1/R", DistributionInvR, 0.5, 0.0, 7.0, 1, -1, std::sqrt(2.0)},
+        {"1/R", DistributionInvR, 1.0, -2.0, 0.0, -3, 6, std::sqrt(1.0 / 49.0)},
+        // 1 / ((p² + R²) · |F|).
+        {"1/R2", DistributionInvR2, 2.0, 3.0, -99.0, 0, 4, 0.02},
+        {"1/R2", DistributionInvR2, 1.0, 0.0, 1.0, 3, 4, 0.04},
+        {"1/R2", DistributionInvR2, 0.25, 1.5, 0.0, -1, 0, 1.0 / (3.25 * 0.25)},
+        // b = 1 / (p² + R²); √b · b / |F|.
+        {"1/R3", DistributionInvR3, 2.0, 0.0, -99.0, 3, 4, 0.004},  // 0.2 · 0.04 / 2
+        {"1/R3", DistributionInvR3, 1.0, 1.0, 0.0, 1, 1, std::sqrt(1.0 / 3.0) / 3.0},
+        {"1/R3", DistributionInvR3, 4.0, 2.0, 0.0, 0, -2, std::sqrt(0.125) * 0.125 / 4.0},
+        // exp(−√(R² / p²)) / |F|: p is a decay length, its sign does not matter;
+        // p = 0 makes R²/0 infinite and the factor 0.
+        {"1/e", DistributionExp, 2.0, 2.0, -99.0, 3, 4, std::exp(-2.5) / 2.0},
+        {"1/e", DistributionExp, 2.0, -2.0, -99.0, 3, 4, std::exp(-2.5) / 2.0},
+        {"1/e", DistributionExp, 0.5, 10.0, 0.0, 0, 1, std::exp(-0.1) / 0.5},
+        {"1/e", DistributionExp, 1.0, 0.0, 1.0, 1, 0, 0.0},
+        // 1 / |F|.
+        {"constant", DistributionConstant, 4.0, 1.0, -99.0, 7, 8, 0.25},
+        {"constant", DistributionConstant, 0.1, 123.0, 0.0, 0, 1, 10.0},
+        // pow(|F|², p · 0.5) / |F|, the power taken from its own argument.
+        {"power", DistributionPower, 3.0, 1.0, 9.0, 5, 5, 1.0},
+        {"power", DistributionPower, 3.0, 2.0, 9.0, 0, 1, 3.0},
+        {"power", DistributionPower, 3.0, 0.0, 9.0, 0, 1, 1.0 / 3.0},
+        {"power", DistributionPower, 3.0, 0.5, 9.0, 0, 1, std::sqrt(3.0) / 3.0},
+        {"power", DistributionPower, 2.0, 1.0, 9.0, 0, 1, 1.5},
+        // 1 at the kept frequency, 0 elsewhere (its mirror image included).
+        {"one", DistributionOneFrequency, 5.0, 1.0, 25.0, 1, 0, 1.0},
+        {"one", DistributionOneFrequency, 5.0, 1.0, 25.0, -1, 0, 0.0},
+        {"one", DistributionOneFrequency, 5.0, 1.0, 25.0, 0, 1, 0.0},
+        {"one", DistributionOneFrequency, 5.0, 1.0, 25.0, 1, 1, 0.0},
+        {"one", DistributionOneFrequency, 0.5, 0.0, 0.25, 2, -3, 1.0, {2, -3}},
+        {"one", DistributionOneFrequency, 0.5, 0.0, 0.25, 1, 0, 0.0, {2, -3}},
+        {"one", DistributionOneFrequency, 0.5, 0.0, 0.25, -2, 3, 0.0, {2, -3}},
+    };
+    for (const Case& k : cases) {
+        const ScopedFrequency kept(k.kept.cx, k.kept.cy);
+        EXPECT_DOUBLE_EQ(k.fn(k.magnitude, k.param, k.power, k.u, k.v), k.expected)
+            << k.name << " at |F| " << k.magnitude << ", p " << k.param << ", (" << k.u << ", " << k.v << ")";
     }
-}
-
-TEST(Weighting, InvR) {
-    // sqrt(1 / (p² + R²)) / |F|; the power argument is not used.
-    EXPECT_DOUBLE_EQ(DistributionInvR(2.0, 3.0, -99.0, 4, 0), 0.1);       // √(1/25) / 2
-    EXPECT_DOUBLE_EQ(DistributionInvR(0.5, 0.0, 7.0, 1, -1), std::sqrt(2.0));  // √(1/2) / 0.5
-    EXPECT_DOUBLE_EQ(DistributionInvR(1.0, -2.0, 0.0, -3, 6), std::sqrt(1.0 / 49.0));
-}
-
-TEST(Weighting, InvR2) {
-    // 1 / ((p² + R²) · |F|).
-    EXPECT_DOUBLE_EQ(DistributionInvR2(2.0, 3.0, -99.0, 0, 4), 0.02);
-    EXPECT_DOUBLE_EQ(DistributionInvR2(1.0, 0.0, 1.0, 3, 4), 0.04);
-    EXPECT_DOUBLE_EQ(DistributionInvR2(0.25, 1.5, 0.0, -1, 0), 1.0 / (3.25 * 0.25));
-}
-
-TEST(Weighting, InvR3) {
-    // b = 1 / (p² + R²); √b · b / |F|.
-    EXPECT_DOUBLE_EQ(DistributionInvR3(2.0, 0.0, -99.0, 3, 4), 0.004);  // 0.2 · 0.04 / 2
-    EXPECT_DOUBLE_EQ(DistributionInvR3(1.0, 1.0, 0.0, 1, 1), std::sqrt(1.0 / 3.0) / 3.0);
-    EXPECT_DOUBLE_EQ(DistributionInvR3(4.0, 2.0, 0.0, 0, -2), std::sqrt(0.125) * 0.125 / 4.0);
-}
-
-TEST(Weighting, Exp) {
-    // exp(−√(R² / p²)) / |F|: p is a decay length, its sign does not matter.
-    EXPECT_DOUBLE_EQ(DistributionExp(2.0, 2.0, -99.0, 3, 4), std::exp(-2.5) / 2.0);
-    EXPECT_DOUBLE_EQ(DistributionExp(2.0, -2.0, -99.0, 3, 4), std::exp(-2.5) / 2.0);
-    EXPECT_DOUBLE_EQ(DistributionExp(0.5, 10.0, 0.0, 0, 1), std::exp(-0.1) / 0.5);
-    // p = 0: R²/0 is +∞ and the factor 0.
-    EXPECT_EQ(DistributionExp(1.0, 0.0, 1.0, 1, 0), 0.0);
-}
-
-TEST(Weighting, Constant) {
-    EXPECT_DOUBLE_EQ(DistributionConstant(4.0, 1.0, -99.0, 7, 8), 0.25);
-    EXPECT_DOUBLE_EQ(DistributionConstant(0.1, 123.0, 0.0, 0, 1), 10.0);
-}
-
-TEST(Weighting, Power) {
-    // pow(|F|², p · 0.5) / |F|, the power taken from its own argument.
-    EXPECT_DOUBLE_EQ(DistributionPower(3.0, 1.0, 9.0, 5, 5), 1.0);
-    EXPECT_DOUBLE_EQ(DistributionPower(3.0, 2.0, 9.0, 0, 1), 3.0);
-    EXPECT_DOUBLE_EQ(DistributionPower(3.0, 0.0, 9.0, 0, 1), 1.0 / 3.0);
-    EXPECT_DOUBLE_EQ(DistributionPower(3.0, 0.5, 9.0, 0, 1), std::sqrt(3.0) / 3.0);
-    EXPECT_DOUBLE_EQ(DistributionPower(2.0, 1.0, 9.0, 0, 1), 1.5);
-}
-
-TEST(Weighting, OneFrequencyStartsAtOneZero) {
-    EXPECT_EQ(g_nFrequencyX, 1);
-    EXPECT_EQ(g_nFrequencyY, 0);
-    EXPECT_EQ(DistributionOneFrequency(5.0, 1.0, 25.0, 1, 0), 1.0);
-    EXPECT_EQ(DistributionOneFrequency(5.0, 1.0, 25.0, -1, 0), 0.0);
-    EXPECT_EQ(DistributionOneFrequency(5.0, 1.0, 25.0, 0, 1), 0.0);
-    EXPECT_EQ(DistributionOneFrequency(5.0, 1.0, 25.0, 1, 1), 0.0);
-}
-
-TEST(Weighting, OneFrequencyFollowsTheProgramWideFrequency) {
-    ScopedFrequency frequency(2, -3);
-    EXPECT_EQ(DistributionOneFrequency(0.5, 0.0, 0.25, 2, -3), 1.0);
-    EXPECT_EQ(DistributionOneFrequency(0.5, 0.0, 0.25, 1, 0), 0.0);
-    EXPECT_EQ(DistributionOneFrequency(0.5, 0.0, 0.25, -2, 3), 0.0);
 }
 
 // --- ApplyDistribution and GetSpectrumVariation on a made-up spectrum -------------------

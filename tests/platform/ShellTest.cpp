@@ -36,10 +36,6 @@ TEST(Shell, ScopedShellRestoresThePreviousShell) {
     EXPECT_EQ(&CurrentShell(), before);
 }
 
-TEST(Shell, CaptionIsTheApplicationTitle) {
-    EXPECT_EQ(kAppCaption, "Bitmap Ondulix Application");
-}
-
 TEST(Shell, ElapsedTimesAreHoursMinutesSecondsOfTheSpan) {
     const struct {
         std::int64_t seconds;

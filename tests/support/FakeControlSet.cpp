@@ -4,6 +4,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+constexpr unsigned Bit(ControlKind kind) {
+    return 1u << static_cast<unsigned>(kind);
+}
+
+constexpr unsigned kEdit = Bit(ControlKind::Edit);
+constexpr unsigned kRadio = Bit(ControlKind::RadioButton);
+constexpr unsigned kPushButtons = Bit(ControlKind::PushButton) | Bit(ControlKind::DefPushButton);
+constexpr unsigned kClickable = kRadio | kPushButtons;
+constexpr unsigned kList = Bit(ControlKind::ListBox);
+constexpr unsigned kSlider = Bit(ControlKind::Trackbar);
+constexpr unsigned kWithText = ~(kList | kSlider);
+
+}  // namespace
+
 FakeControlSet::FakeControlSet(const DialogTemplate& dialogTemplate) : m_template(dialogTemplate) {
     for (const ControlTemplate& control : dialogTemplate.controls) {
         if (control.id == kNoControlId) {
@@ -18,18 +34,22 @@ FakeControlSet::FakeControlSet(const DialogTemplate& dialogTemplate) : m_templat
     }
 }
 
-FakeControlSet::State& FakeControlSet::At(int id) {
+FakeControlSet::State& FakeControlSet::At(int id, KindMask kinds, std::string_view what) {
     const auto it = m_states.find(id);
     if (it == m_states.end()) {
         ADD_FAILURE() << "control " << id << " is not in dialog " << m_template.id;
         m_scratch = State{};
         return m_scratch;
     }
+    if ((Bit(it->second.kind) & kinds) == 0) {
+        ADD_FAILURE() << "control " << id << " of dialog " << m_template.id << " is used as " << what
+                      << " but its template makes it another kind";
+    }
     return it->second;
 }
 
-const FakeControlSet::State& FakeControlSet::At(int id) const {
-    return const_cast<FakeControlSet*>(this)->At(id);
+const FakeControlSet::State& FakeControlSet::At(int id, KindMask kinds, std::string_view what) const {
+    return const_cast<FakeControlSet*>(this)->At(id, kinds, what);
 }
 
 std::string FakeControlSet::GetText(int id) const {
@@ -37,11 +57,11 @@ std::string FakeControlSet::GetText(int id) const {
 }
 
 void FakeControlSet::SetText(int id, std::string_view text) {
-    At(id).text = std::string(text);
+    At(id, kWithText, "a control with a text").text = std::string(text);
 }
 
 void FakeControlSet::SetTextLimit(int id, int limit) {
-    At(id).limit = std::max(limit, 0);
+    At(id, kEdit, "an edit").limit = std::max(limit, 0);
 }
 
 int FakeControlSet::TextLimit(int id) const {
@@ -53,7 +73,7 @@ bool FakeControlSet::IsChecked(int id) const {
 }
 
 void FakeControlSet::SetChecked(int id, bool checked) {
-    At(id).checked = checked;
+    At(id, kRadio, "a radio button").checked = checked;
 }
 
 int FakeControlSet::GetLineCount(int id) const {
@@ -66,13 +86,13 @@ std::string FakeControlSet::GetLine(int id, int index) const {
 }
 
 int FakeControlSet::AddLine(int id, std::string_view text) {
-    State& state = At(id);
+    State& state = At(id, kList, "a list box");
     state.lines.emplace_back(text);
     return static_cast<int>(state.lines.size()) - 1;
 }
 
 void FakeControlSet::DeleteLine(int id, int index) {
-    State& state = At(id);
+    State& state = At(id, kList, "a list box");
     if (index < 0 || index >= static_cast<int>(state.lines.size())) {
         return;
     }
@@ -85,7 +105,7 @@ void FakeControlSet::DeleteLine(int id, int index) {
 }
 
 void FakeControlSet::ClearLines(int id) {
-    State& state = At(id);
+    State& state = At(id, kList, "a list box");
     state.lines.clear();
     state.selection = -1;
 }
@@ -95,19 +115,19 @@ int FakeControlSet::GetSelection(int id) const {
 }
 
 void FakeControlSet::SetSelection(int id, int index) {
-    State& state = At(id);
+    State& state = At(id, kList, "a list box");
     state.selection = index >= 0 && index < static_cast<int>(state.lines.size()) ? index : -1;
 }
 
 void FakeControlSet::SetSliderRange(int id, int minimum, int maximum) {
-    State& state = At(id);
+    State& state = At(id, kSlider, "a trackbar");
     state.sliderMin = minimum;
     state.sliderMax = maximum;
     state.sliderPos = std::clamp(state.sliderPos, minimum, std::max(minimum, maximum));
 }
 
 void FakeControlSet::SetSliderTicks(int id, int frequency) {
-    At(id).sliderTicks = frequency;
+    At(id, kSlider, "a trackbar").sliderTicks = frequency;
 }
 
 int FakeControlSet::GetSliderPosition(int id) const {
@@ -115,7 +135,7 @@ int FakeControlSet::GetSliderPosition(int id) const {
 }
 
 void FakeControlSet::SetSliderPosition(int id, int position) {
-    State& state = At(id);
+    State& state = At(id, kSlider, "a trackbar");
     state.sliderPos = std::clamp(position, state.sliderMin, std::max(state.sliderMin, state.sliderMax));
 }
 
@@ -133,7 +153,7 @@ void FakeControlSet::SetFocus(int id) {
 }
 
 void FakeControlSet::SetDefaultButton(int id) {
-    At(id);
+    At(id, kPushButtons, "a push button");
     m_defaultButton = id;
 }
 
@@ -167,7 +187,7 @@ void FakeControlSet::Type(int id, std::string_view text) {
     if (!UserCanReach(id)) {
         return;
     }
-    State& state = At(id);
+    State& state = At(id, kEdit, "an edit");
     state.text = std::string(state.limit > 0 ? text.substr(0, static_cast<std::size_t>(state.limit)) : text);
     m_focus = id;
     Notify(id, ControlEvent::EditChanged);
@@ -175,6 +195,7 @@ void FakeControlSet::Type(int id, std::string_view text) {
 
 void FakeControlSet::LeaveEdit(int id) {
     if (UserCanReach(id)) {
+        At(id, kEdit, "an edit");
         Notify(id, ControlEvent::EditLostFocus);
     }
 }
@@ -183,7 +204,7 @@ void FakeControlSet::Click(int id) {
     if (!UserCanReach(id)) {
         return;
     }
-    if (At(id).kind == ControlKind::RadioButton) {
+    if (At(id, kClickable, "a button").kind == ControlKind::RadioButton) {
         for (int peer : m_template.RadioGroup(id)) {
             At(peer).checked = peer == id;
         }

@@ -9,8 +9,10 @@
 #include "platform/ModalDialog.h"
 
 // The controls of one dialog window, kept in a map from id to state, for
-// tests. It knows the dialog's template: touching an id the template lacks
-// fails the test. The user actions (Type, Click, …) change the state as the
+// tests. It knows the dialog's template: touching an id the template lacks,
+// or changing a control as a kind it is not (checking an edit, adding lines
+// to an edit, typing into a list), fails the test. Reading any control is
+// fine: what it lacks reads as empty, unchecked or zero. The user actions (Type, Click, …) change the state as the
 // real control would and forward the notification to the bound dialog.
 class FakeControlSet : public ControlSet {
 public:
@@ -84,9 +86,14 @@ private:
         int sliderPos = 0;
     };
 
-    // The state of `id`; fails the test (and returns a scratch state) when unknown.
-    State& At(int id);
-    const State& At(int id) const;
+    // Which kinds of control a call works on: one bit per ControlKind.
+    using KindMask = unsigned;
+    static constexpr KindMask kAnyKind = ~0u;
+
+    // The state of `id`; fails the test (and returns a scratch state) when
+    // unknown, or when its kind is not among `kinds`, which `what` names.
+    State& At(int id, KindMask kinds = kAnyKind, std::string_view what = {});
+    const State& At(int id, KindMask kinds = kAnyKind, std::string_view what = {}) const;
     // Fails the test unless the user could act on `id` now.
     bool UserCanReach(int id) const;
     void Notify(int id, ControlEvent event);
