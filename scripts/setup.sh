@@ -17,6 +17,8 @@ packages=(
   fonts-dejavu-core         # a font for the offscreen platform, so dialogs have text
   xvfb xauth                # a virtual X server for end-to-end runs of the program
   locales                   # a comma-decimal locale for the number tests
+  qt6-svg-dev               # the toolbar icons, drawn as SVG
+  desktop-file-utils shared-mime-info  # checking the installed menu entry and file type
 )
 
 missing=()
