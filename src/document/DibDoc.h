@@ -150,6 +150,10 @@ public:
     bool AllocateBuffers(int nWidth, int nHeight);
     // Runs one operation code (see RunCode) and says whether it did what was asked.
     Outcome RunOperation(int nCode);
+    // Grows with every operation and every new picture, all that may change the
+    // Result: a window showing something computed from the Result compares it
+    // with the value it computed from to know when to compute again.
+    std::uint64_t ResultVersion() const { return m_nResultVersion; }
     // Shows the state of a freshly allocated, locked and freed block.
     void TestGlobalHandles() const;
 
@@ -264,5 +268,6 @@ private:
     std::optional<TransformFingerprint> m_transformFingerprint;  // of the document's transform
     MemoryBlock m_hTransformSource;     // the pixel rows the transform was made from
     bool m_bPictureRead = false;        // the last opening read its file (even if no picture came of it)
+    std::uint64_t m_nResultVersion = 0; // see ResultVersion
     CSize m_sizeBeforeCut;              // the last prepared picture's size before CropPicture
 };

@@ -254,6 +254,7 @@ bool CDibDoc::FourierFileMatchesPicture(const std::string& picturePath, Transfor
 }
 
 Outcome CDibDoc::PrepareNewPicture(bool bNewOriginal) {
+    ++m_nResultVersion;
     if (!ConvertResultTo24()) {
         m_hDIB.Reset();
         return Outcome::FailedUntold("the picture cannot be made true colour");

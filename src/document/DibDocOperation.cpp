@@ -33,6 +33,7 @@ constexpr int kTimingDefaultCount = 10000;
 }  // namespace
 
 Outcome CDibDoc::RunOperation(int nCode) {
+    ++m_nResultVersion;
     if (nCode >= 'a' && nCode <= 'z') {
         nCode = std::toupper(nCode);
     }
