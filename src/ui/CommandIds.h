@@ -18,6 +18,7 @@ enum CommandId : int {
     ID_SAVE_FOURIER = 32800,
     ID_ASK_BEFORE_DELETE = 32801,
     ID_SET_ONE_FREQUENCY = 32802,
+    ID_VIEW_SPECTRUM = 32803,  // beyond the first design: the spectrum window
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

@@ -25,6 +25,7 @@
 #include "ui/LockKeys.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
+#include "ui/SpectrumWindow.h"
 #include "view/ViewLayout.h"
 
 namespace {
@@ -345,7 +346,21 @@ void CMainFrame::OnIdle() {
 // --- Child windows ---------------------------------------------------------------------------
 
 CChildFrame* CMainFrame::AddChildWindow(CDibDoc& document, DocumentCommands& commands) {
-    QWidget* view = m_makeView(document);
+    return AddChildWindowShowing(document, commands, m_makeView(document));
+}
+
+// The spectrum window counts among the document's windows, so that the document
+// lives as long as any of them.
+CChildFrame* CMainFrame::AddSpectrumWindow() {
+    CChildFrame* active = ActiveChild();
+    if (active == nullptr || !m_documentTargets.contains(active)) {
+        return nullptr;
+    }
+    CDibDoc& document = active->Document();
+    return AddChildWindowShowing(document, *m_documentTargets.at(active), new SpectrumWindow(&document));
+}
+
+CChildFrame* CMainFrame::AddChildWindowShowing(CDibDoc& document, DocumentCommands& commands, QWidget* view) {
     auto* child = new CChildFrame(document, view);
     m_documentTargets[child] = &commands;
     for (const KeyBinding& binding : m_table.keys) {
@@ -403,7 +418,11 @@ void CMainFrame::UpdateTitles(const CDibDoc& document) {
     const std::vector<CChildFrame*> windows = WindowsOf(document);
     const QString title = Text(document.GetTitle());
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        windows[i]->setWindowTitle(windows.size() == 1 ? title : QStringLiteral("%1:%2").arg(title).arg(i + 1));
+        // A window that names what it shows (the spectrum window) keeps its own title.
+        const QString own = windows[i]->widget() != nullptr ? windows[i]->widget()->windowTitle() : QString();
+        windows[i]->setWindowTitle(!own.isEmpty()           ? own
+                                   : windows.size() == 1 ? title
+                                                         : QStringLiteral("%1:%2").arg(title).arg(i + 1));
     }
     UpdateFrameTitle();
 }
@@ -503,6 +522,7 @@ bool CMainFrame::OnCommand(int id) {
             AddChildWindow(child->Document(), *m_documentTargets.at(child));
         }
         return child != nullptr;
+    case ID_VIEW_SPECTRUM: return AddSpectrumWindow() != nullptr;
     case ID_WINDOW_CASCADE: m_area->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ: m_area->tileSubWindows(); return true;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); return true;
@@ -516,6 +536,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
     case ID_VIEW_STATUS_BAR: state.checked = !statusBar()->isHidden(); return true;
     case ID_FILE_CLOSE:
     case ID_WINDOW_NEW:
+    case ID_VIEW_SPECTRUM:
         state.enabled = ActiveChild() != nullptr;
         return true;
     case ID_WINDOW_CASCADE:

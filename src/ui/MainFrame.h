@@ -44,6 +44,9 @@ public:
 
     // Opens a child window on `document`; its commands go to `commands`.
     CChildFrame* AddChildWindow(CDibDoc& document, DocumentCommands& commands);
+    // Opens a child window showing the spectrum of the active child window's
+    // document; null when no child window is active.
+    CChildFrame* AddSpectrumWindow();
     // The active child window; null when none.
     CChildFrame* ActiveChild() const;
     // The child windows of `document`, in creation order.
@@ -74,6 +77,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A child window on `document` showing `view`; the commands of the document go to `commands`.
+    CChildFrame* AddChildWindowShowing(CDibDoc& document, DocumentCommands& commands, QWidget* view);
     void BuildMenus();
     QMenu* BuildPopup(const Popup& popup);
     QAction* MakeCommandAction(int id, const QString& text, QObject* parent);

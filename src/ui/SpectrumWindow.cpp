@@ -1,7 +1,5 @@
 #include "ui/SpectrumWindow.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -25,31 +23,15 @@
 #include "fourier/SpectrumPicture.h"
 #include "platform/Shell.h"
 #include "ui/CommandIds.h"
+#include "ui/DibImage.h"
 #include "ui/QtText.h"
 #include "ui/RadialPlot.h"
+#include "view/ViewLayout.h"
 
 namespace {
 
 // How often the window looks whether the document's Result changed, in milliseconds.
 constexpr int kIdleCheckMs = 200;
-
-// Magnifications in the order the next and previous commands step through them; 0 fits the window.
-constexpr std::array<int, 4> kZooms = {0, 1, 2, 4};
-
-// A copy of a 24-bit picture (40-byte header, rows bottom-up) as a QImage; null for any other.
-QImage DibToImage(const HDIB& dib) {
-    if (!dib) {
-        return {};
-    }
-    const DibFacts facts = DibDescribe(dib.Lock());
-    if (!facts.isInfoHeader || facts.bitCount != 24 || facts.size.cx <= 0 || facts.size.cy <= 0) {
-        return {};
-    }
-    const auto stride = static_cast<qsizetype>(DibRowBytes(24LL * facts.size.cx));
-    const QImage rows(DibPixels(dib.Lock(), facts.colorTableBytes), facts.size.cx, facts.size.cy, stride,
-                      QImage::Format_BGR888);
-    return rows.mirrored();  // a copy, top row first
-}
 
 // Qt's writer format for a path's ending; empty when it is none of ours.
 QByteArray FormatFor(const QString& path) {
@@ -159,7 +141,7 @@ void SpectrumWindow::ShowPicture() {
         m_picture->setText(QStringLiteral("No picture"));
         return;
     }
-    if (m_zoom == 0) {
+    if (m_zoom == ZOOM_FIT) {
         // Enlarged by whole pixels' copies, so that each frequency stays a sharp square; reduced smoothly.
         const QSize room = m_scroll->viewport()->size().expandedTo(QSize(1, 1));
         const QSize fit = image.size().scaled(room, Qt::KeepAspectRatio);
@@ -174,7 +156,7 @@ void SpectrumWindow::ShowPicture() {
 
 void SpectrumWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_zoom == 0) {
+    if (m_zoom == ZOOM_FIT) {
         ShowPicture();
     }
 }
@@ -255,17 +237,12 @@ void SpectrumWindow::AskAndPrint() {
 
 bool SpectrumWindow::OnCommand(int id) {
     switch (id) {
-        case ID_VIEW_FIT: SetZoom(0); return true;
-        case ID_VIEW_100: SetZoom(1); return true;
-        case ID_VIEW_200: SetZoom(2); return true;
-        case ID_VIEW_400: SetZoom(4); return true;
-        case ID_NEXT_MAGN:
-        case ID_PREV_MAGN: {
-            const auto at = static_cast<int>(std::find(kZooms.begin(), kZooms.end(), m_zoom) - kZooms.begin());
-            const int step = id == ID_NEXT_MAGN ? 1 : static_cast<int>(kZooms.size()) - 1;
-            SetZoom(kZooms[(at + step) % kZooms.size()]);
-            return true;
-        }
+        case ID_VIEW_FIT: SetZoom(ZOOM_FIT); return true;
+        case ID_VIEW_100: SetZoom(ZOOM_100); return true;
+        case ID_VIEW_200: SetZoom(ZOOM_200); return true;
+        case ID_VIEW_400: SetZoom(ZOOM_400); return true;
+        case ID_NEXT_MAGN: SetZoom(NextMagnification(m_zoom)); return true;
+        case ID_PREV_MAGN: SetZoom(PrevMagnification(m_zoom)); return true;
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS: AskAndSave(); return true;
         case ID_EDIT_COPY: CopyToClipboard(); return true;
@@ -288,7 +265,10 @@ bool SpectrumWindow::OnUpdateCommand(int id, CommandState& state) {
         case ID_VIEW_100:
         case ID_VIEW_200:
         case ID_VIEW_400: {
-            const int zoom = id == ID_VIEW_FIT ? 0 : (id == ID_VIEW_100 ? 1 : (id == ID_VIEW_200 ? 2 : 4));
+            const int zoom = id == ID_VIEW_FIT ? ZOOM_FIT
+                             : id == ID_VIEW_100 ? ZOOM_100
+                             : id == ID_VIEW_200 ? ZOOM_200
+                                                 : ZOOM_400;
             state.enabled = picturePage;
             state.checked = zoom == m_zoom;
             return true;

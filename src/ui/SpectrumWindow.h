@@ -39,7 +39,7 @@ public:
 
     void ShowPage(Page page);
     Page CurrentPage() const;
-    // Magnification of the spectrum pictures: 0 fits the window, 1, 2 or 4 times.
+    // Magnification of the spectrum pictures, as the picture view's: ZOOM_FIT, ZOOM_100, ZOOM_200 or ZOOM_400.
     void SetZoom(int zoom);
     int Zoom() const { return m_zoom; }
 

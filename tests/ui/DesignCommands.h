@@ -48,7 +48,7 @@ inline const std::vector<Menu> kDocumentMenu = {
     {"&View",
      {{59392, "&Toolbar"}, {59393, "&Status Bar"}, kSeparator, {32778, "Prev Magn. \t<Ctrl+Pg Up>"},
       {32770, "&Fit to Window"}, {32771, "&100%"}, {32772, "&200%"}, {32773, "&400%"},
-      {32777, "Next Magn. \t<Ctrl+Pg Down>"}}},
+      {32777, "Next Magn. \t<Ctrl+Pg Down>"}, kSeparator, {32803, "Sp&ectrum"}}},  // Spectrum: added later
     {"&Window", {{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}},
     {"&Help", {{57664, "&About Ondulix..."}}},
 };
@@ -91,6 +91,7 @@ inline const std::vector<Prompt> kPrompts = {
     {32774, "Fourier Operation Menu", "Fourier Operation Menu"},
     {32776, "Color Change, Result/Original", "Color Change, Result/Original"},
     {32802, "Set One Frequency", "Set One Frequency"},
+    {32803, "Show the spectrum of the active picture in a window of its own", "View Spectrum"},
     {59392, "Show or hide the toolbar", ""},
     {59393, "Show or hide the status bar", ""},
     {57648, "Open another window for the active document", ""},

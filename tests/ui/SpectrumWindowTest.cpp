@@ -1,6 +1,7 @@
 // The spectrum window of a document: its three pages, the magnifications, how
 // it follows the document, and Save, Copy and Print of what it shows.
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -19,11 +20,18 @@
 #include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
 #include "support/WholeOperation.h"
+#include "ui/ChildFrame.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
+#include "ui/DibView.h"
+#include "ui/DocumentCommands.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
 #include "ui/QtText.h"
 #include "ui/RadialPlot.h"
 #include "ui/SpectrumWindow.h"
+#include "view/ViewLayout.h"
 
 namespace {
 
@@ -36,6 +44,13 @@ int Brightness(const QImage& image, int u, int v) {
     const QRgb pixel = image.pixel(kWidth / 2 + u, kHeight - 1 - (kHeight / 2 + v));
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
 }
+
+// An application that handles no command.
+class NoCommands : public CommandTarget {
+public:
+    bool OnCommand(int) override { return false; }
+    bool OnUpdateCommand(int, CommandState&) override { return false; }
+};
 
 bool SameImage(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
@@ -156,8 +171,9 @@ private slots:
             int command;
             int zoom;
         };
-        const Step steps[] = {{ID_VIEW_200, 2}, {ID_NEXT_MAGN, 4}, {ID_NEXT_MAGN, 0}, {ID_PREV_MAGN, 4},
-                              {ID_VIEW_100, 1}, {ID_PREV_MAGN, 0}, {ID_VIEW_400, 4}, {ID_VIEW_FIT, 0}};
+        const Step steps[] = {{ID_VIEW_200, ZOOM_200}, {ID_NEXT_MAGN, ZOOM_400}, {ID_NEXT_MAGN, ZOOM_FIT},
+                              {ID_PREV_MAGN, ZOOM_400}, {ID_VIEW_100, ZOOM_100}, {ID_PREV_MAGN, ZOOM_FIT},
+                              {ID_VIEW_400, ZOOM_400}, {ID_VIEW_FIT, ZOOM_FIT}};
         for (const Step& step : steps) {
             QVERIFY(window.OnCommand(step.command));
             QCOMPARE(window.Zoom(), step.zoom);
@@ -239,6 +255,39 @@ private slots:
         QCOMPARE(AxesFor(radial).yMin, 0.0);
         QCOMPARE(AxesFor(radial).yMax, 1.0);  // at least one decade
         QCOMPARE(AxesFor(RadialSpectrum()).yMax, 1.0);
+    }
+
+    // View Spectrum opens a child window of the active document; commands then
+    // reach the spectrum window first.
+    void viewSpectrumOpensAWindowOfTheActiveDocument() {
+        QtShell shell;
+        ScopedShell current(shell);
+        auto document = Open(WriteWavePicture());
+        DocumentCommands commands(*document);
+        InitProgramResources();
+        QFile file(QStringLiteral(":/commands.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const CommandTable table = ParseCommandTable(file.readAll().toStdString());
+        NoCommands application;
+        CMainFrame frame(table, application, [](CDibDoc& d) -> QWidget* { return new CDibView(d); });
+        shell.SetMainWindow(&frame, frame.MdiArea());
+        QVERIFY(!frame.StateOf(ID_VIEW_SPECTRUM).enabled);  // no document window
+        frame.AddChildWindow(*document, commands);
+        QVERIFY(frame.StateOf(ID_VIEW_SPECTRUM).enabled);
+
+        QVERIFY(frame.Route(ID_VIEW_SPECTRUM));
+        auto* window = dynamic_cast<SpectrumWindow*>(frame.ActiveChild()->widget());
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->Document(), document.get());
+        QCOMPARE(frame.WindowsOf(*document).size(), std::size_t{2});
+        QCOMPARE(frame.ActiveChild()->windowTitle(), QStringLiteral("Spectrum of wave.bmp"));
+        QCOMPARE(frame.WindowsOf(*document).front()->windowTitle(), QStringLiteral("wave.bmp:1"));
+
+        QVERIFY(frame.Route(ID_VIEW_200));
+        QCOMPARE(window->Zoom(), ZOOM_200);
+        QVERIFY(frame.StateOf(ID_VIEW_200).checked);
+        QVERIFY(frame.Route(ID_EDIT_COPY));
+        QVERIFY(SameImage(QGuiApplication::clipboard()->image(), window->ShownImage()));
     }
 
     void documentWithoutPictureShowsNothing() {
