@@ -63,6 +63,7 @@ SpectrumWindow::SpectrumWindow(CDibDoc* document, QWidget* parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_picture);
     m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
     m_stack->addWidget(m_plot);
     auto* layout = new QVBoxLayout(this);
@@ -154,11 +155,13 @@ void SpectrumWindow::ShowPicture() {
     }
 }
 
-void SpectrumWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (m_zoom == ZOOM_FIT) {
+// The picture fits the room the scroll area has, which is known only once the
+// scroll area itself has been resized.
+bool SpectrumWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom == ZOOM_FIT) {
         ShowPicture();
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 QImage SpectrumWindow::ShownImage() const {

@@ -56,7 +56,7 @@ public:
     const RadialPlot& Plot() const { return *m_plot; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Shows the picture of the current page at the current magnification.

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -184,6 +185,16 @@ private slots:
             QVERIFY(window.OnUpdateCommand(ID_VIEW_400, state));
             QCOMPARE(state.checked, step.zoom == 4);
         }
+        // Fit fills the room of the window once it is shown, keeping the picture's shape.
+        window.resize(600, 520);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize room = window.findChild<QScrollArea*>()->viewport()->size();
+        const QSize shown = picture->pixmap().size();
+        QVERIFY2(shown.width() == room.width() || shown.height() == room.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(shown.width()).arg(shown.height())
+                                .arg(room.width()).arg(room.height())));
+
         window.ShowPage(SpectrumWindow::Page::Radial);
         CommandState state;
         QVERIFY(window.OnUpdateCommand(ID_VIEW_200, state));
