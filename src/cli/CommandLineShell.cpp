@@ -72,6 +72,15 @@ void CommandLineShell::ShowProgress(int percent) {
     }
 }
 
+void CommandLineShell::ShowProgressStep(std::string_view step) {
+    std::lock_guard lock(m_mutex);
+    m_task = step;
+    m_percent = -1;  // the percentages of the previous step are done with
+    if (m_lineShown) {
+        WriteProgressLine();
+    }
+}
+
 void CommandLineShell::WriteProgressLine() {
     std::fprintf(m_err, "\r\033[Kondulix-cli: %s", m_task.empty() ? "working" : m_task.c_str());
     if (m_percent >= 0) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "dialogs/QueueDlg.h"
 #include "document/DibDoc.h"
@@ -19,6 +20,11 @@ public:
 private:
     CDibDoc& m_doc;
 };
+
+// What the shell shows while an entry runs: "Queue entry 2 of 5: _b".
+std::string QueueEntryStep(int entry, int count, std::string_view suffix) {
+    return "Queue entry " + std::to_string(entry) + " of " + std::to_string(count) + ": " + std::string(suffix);
+}
 
 }  // namespace
 
@@ -51,12 +57,18 @@ std::vector<QueueSlotOutcome> CDibDoc::ExecuteQueue(bool bBitmap) {
     SortQueue();
     bool bTransformPresent = m_OpSettings.bTransformPresent;
     SetExtension(bBitmap ? FILE_BMP : FILE_JPEG);
+    const auto count = static_cast<int>(std::count_if(m_Queue.begin(), m_Queue.end(), [](const OperationSettings& slot) {
+        return !slot.strSuffix.empty();
+    }));
+    // One wait for the whole run, so that its progress stays on screen between entries.
+    const WaitCursor run;
     for (const OperationSettings& slot : m_Queue) {
         if (slot.strSuffix.empty()) {
             continue;
         }
         UpdateAllViews();
         WaitCursor wait;
+        CurrentShell().ShowProgressStep(QueueEntryStep(static_cast<int>(outcomes.size()) + 1, count, slot.strSuffix));
         m_OpSettings = slot;
         // The slot carries a stale flag; the document knows whether its transform exists.
         m_OpSettings.bTransformPresent = bTransformPresent;
@@ -86,6 +98,7 @@ void CDibDoc::OnFourierQueue() {
 void CDibDoc::OnExecuteAllQueues() {
     // The run ends when the first document's window comes round again.
     std::optional<int> firstSerial;
+    const WaitCursor run;  // one piece of work for the shell, from the first queue to the last
     for (;;) {
         CDocument* active = FindActiveDocument();  // says which link is missing
         if (active == nullptr) {

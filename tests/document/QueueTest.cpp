@@ -114,6 +114,20 @@ TEST_F(Queue, RunsTheSlotsInSuffixOrderAndSavesEachUnderItsSuffix) {
     EXPECT_TRUE(m_shell.Messages().empty());
 }
 
+TEST_F(Queue, TellsTheShellWhichEntryRunsAndHowManyThereAre) {
+    auto doc = PictureDocument("cat.bmp");
+    FillQueue(*doc, {{"_c", 1}, {"", 1}, {"_a", 2}, {"_b", 0}});
+    doc->ExecuteQueue(true);
+    const std::vector<std::string> steps = {"Queue entry 1 of 3: _a", "Queue entry 2 of 3: _b",
+                                            "Queue entry 3 of 3: _c"};
+    EXPECT_EQ(m_shell.ProgressSteps(), steps);
+
+    // An empty queue has no steps to tell.
+    auto empty = PictureDocument("dog.bmp");
+    empty->ExecuteQueue(false);
+    EXPECT_EQ(m_shell.ProgressSteps(), steps);
+}
+
 TEST_F(Queue, TheTransformIsComputedOnceAndEverySlotStartsFromItsFile) {
     m_shell.SetClockStep(2);
     auto doc = PictureDocument("cat.bmp");

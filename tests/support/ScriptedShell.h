@@ -54,6 +54,8 @@ public:
     // --- Progress: every percentage reported, in order.
     void ShowProgress(int percent) override { m_progress.push_back(percent); }
     const std::vector<int>& Progress() const { return m_progress; }
+    void ShowProgressStep(std::string_view step) override { m_progressSteps.emplace_back(step); }
+    const std::vector<std::string>& ProgressSteps() const { return m_progressSteps; }
     int WaitCursorRestores() const { return m_waitRestores; }
 
     // --- Clock: each reading returns the set time, then moves it on by the step.
@@ -108,6 +110,7 @@ private:
     int m_waitDepth = 0;
     int m_waitRestores = 0;
     std::vector<int> m_progress;
+    std::vector<std::string> m_progressSteps;
     std::int64_t m_time = 0;
     std::int64_t m_clockStep = 0;
     bool m_failRenames = false;
