@@ -128,13 +128,23 @@ MessageAnswer QtShell::ShowMessage(std::string_view text, MessageButtons buttons
 void QtShell::BeginWaitCursor() {
     if (m_waitDepth++ == 0) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_progress.Start(m_mainWindow);
     }
 }
 
 void QtShell::EndWaitCursor() {
     if (m_waitDepth > 0 && --m_waitDepth == 0) {
+        m_progress.Finish();
         QGuiApplication::restoreOverrideCursor();
     }
+}
+
+void QtShell::ShowProgress(int percent) {
+    m_progress.SetPercent(percent);
+}
+
+void QtShell::ShowProgressStep(std::string_view step) {
+    m_progress.SetStep(FromUtf8(step));
 }
 
 void QtShell::RestoreWaitCursor() {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "platform/Shell.h"
+#include "ui/ProgressDisplay.h"
 
 class DocumentView;
 class QDialog;
@@ -36,6 +37,10 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void RestoreWaitCursor() override;
+    // Long work shows its step and percentage over the main window (see ProgressDisplay).
+    void ShowProgress(int percent) override;
+    void ShowProgressStep(std::string_view step) override;
+    ProgressDisplay& Progress() { return m_progress; }
     bool ShowFileDialog(const FileDialogRequest& request, std::string& path) override;
 
     void UpdateAllViews(const void* document) override;
@@ -78,6 +83,7 @@ private:
     QPointer<QMainWindow> m_mainWindow;
     QPointer<QMdiArea> m_mdiArea;
     int m_waitDepth = 0;
+    ProgressDisplay m_progress;
     std::string m_commandLine;
     std::function<void(QDialog&)> m_modalObserver;
 };
