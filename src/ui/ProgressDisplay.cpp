@@ -59,7 +59,8 @@ QString ProgressDisplay::Text() const {
 }
 
 void ProgressDisplay::Update(bool now) {
-    if (!m_running || m_mainWindow == nullptr) {
+    // Work before the main window is on screen (opening the start-up file) shows nothing.
+    if (!m_running || m_mainWindow == nullptr || !m_mainWindow->isVisible()) {
         return;
     }
     if (m_window == nullptr) {
