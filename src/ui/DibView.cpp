@@ -156,6 +156,8 @@ void CDibView::OnUpdate() {
 void CDibView::Apply(Repaint repaint) {
     if (repaint != Repaint::None) {
         OnUpdate();
+        // Other windows on the same document show the same Result.
+        m_logic.Document().UpdateAllViews();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFile>
@@ -76,6 +77,18 @@ CTransformApp& App() {
 }
 
 }  // namespace
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 class AppTest : public QObject {
     Q_OBJECT
@@ -408,6 +421,32 @@ private slots:
         Frame().WindowsOf(*doc)[0]->close();
         Settle();
         QVERIFY(App().Documents().empty());
+    }
+
+    // A Fourier operation run in one window of a document repaints its other windows too.
+    void anOperationRepaintsEveryWindowOfTheDocument() {
+        CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("two.bmp")));
+        QVERIFY(doc != nullptr);
+        QVERIFY(Frame().Route(ID_WINDOW_NEW));
+        QVERIFY(Frame().Route(ID_WINDOW_TILE_HORZ));
+        const auto windows = Frame().WindowsOf(*doc);
+        QCOMPARE(windows.size(), std::size_t{2});
+        auto* other = qobject_cast<QAbstractScrollArea*>(windows[0]->widget());
+        QVERIFY(other != nullptr && windows[1]->widget() == ActiveView());
+        Settle();
+
+        PaintCounter paints;
+        other->viewport()->installEventFilter(&paints);
+        bool shown = false;
+        OnNextDialog([&shown](QDialog& dialog) {
+            shown = true;
+            Control(dialog, 110)->click();
+            Control(dialog, 1)->click();
+        });
+        QVERIFY(Frame().Route(ID_FOURIER_MODIFY));
+        Settle();
+        QVERIFY(shown);
+        QVERIFY(paints.count > 0);
     }
 
     void windowArrangements() {
