@@ -1,6 +1,7 @@
-// Repaints of a 1920 × 1080 view as the picture view paints them (only the
-// exposed part of the picture built, grey around it) against a bare
-// QPainter::drawImage of the same visible pixels, ready made, in the same run.
+// Repaints of a 1920 × 1080 view as the picture view paints them against a bare
+// QPainter::drawImage of the same visible pixels, ready made, in the same run:
+// a repaint of an unchanged view (an expose), and the first paint after the
+// picture changed, which renders every visible pixel from the picture.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,8 +10,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "picture/DibSampling.h"
-#include "ui/DibView.h"
+#include "ui/ViewCanvas.h"
 #include "view/ViewLayout.h"
 
 namespace {
@@ -36,37 +36,55 @@ struct ViewCase {
     ViewCase(int w, int h, int zoom)
         : dib(NoisePicture(w, h)), target(kViewWidth, kViewHeight, QImage::Format_RGB32) {
         const CRect client{0, 0, kViewWidth, kViewHeight};
-        destination = ScreenDestination(zoom, {w, h}, client);
-        source = {0, 0, w, h};
+        scene = {&dib, 1, ScreenDestination(zoom, {w, h}, client), {0, 0, w, h}, {kViewWidth, kViewHeight}};
         // The same visible pixels, made once, for the bare drawImage.
-        QPainter painter(&target);
-        PaintViewArea(painter, true, destination, dib, source, QRect(0, 0, kViewWidth, kViewHeight), scratch);
-        painter.end();
+        Paint();
         visible = target.copy();
+    }
+    void Paint() {
+        QPainter painter(&target);
+        canvas.Paint(painter, scene, QRect(0, 0, kViewWidth, kViewHeight));
     }
     HDIB dib;
     QImage target;
     QImage visible;
-    QImage scratch;
-    CRect destination;
-    CRect source;
+    ViewCanvas canvas;
+    ViewScene scene;
 };
 
-void BM_ViewRepaint(benchmark::State& state) {
-    ViewCase c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-    for (auto _ : state) {
-        QPainter painter(&c.target);
-        PaintViewArea(painter, true, c.destination, c.dib, c.source, QRect(0, 0, kViewWidth, kViewHeight),
-                      c.scratch);
-    }
-    // The repaint must show what the bare drawing shows.
+ViewCase MakeCase(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+}
+
+// The repaint must show what the bare drawing shows, and keep no more than the view.
+void CheckCase(benchmark::State& state, const ViewCase& c) {
     if (c.target != c.visible) {
         state.SkipWithError("the repaint differs from the visible pixels");
     }
+    if (c.canvas.KeptSize() != QSize(kViewWidth, kViewHeight)) {
+        state.SkipWithError("the view keeps a picture of another size than its own");
+    }
+}
+
+void BM_ViewRepaint(benchmark::State& state) {
+    ViewCase c = MakeCase(state);
+    for (auto _ : state) {
+        c.Paint();
+    }
+    CheckCase(state, c);
+}
+
+void BM_ViewPaintAfterChange(benchmark::State& state) {
+    ViewCase c = MakeCase(state);
+    for (auto _ : state) {
+        ++c.scene.version;
+        c.Paint();
+    }
+    CheckCase(state, c);
 }
 
 void BM_BareDrawImage(benchmark::State& state) {
-    ViewCase c(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    ViewCase c = MakeCase(state);
     for (auto _ : state) {
         QPainter painter(&c.target);
         painter.drawImage(QPoint(0, 0), c.visible);
@@ -84,6 +102,7 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ViewRepaint)->Apply(Cases);
+BENCHMARK(BM_ViewPaintAfterChange)->Apply(Cases);
 BENCHMARK(BM_BareDrawImage)->Apply(Cases);
 
 }  // namespace
@@ -99,8 +118,10 @@ int main(int argc, char** argv) {
                 const std::string args = std::string(picture) + "/" + zoom;
                 PrintRatio(times, std::string("repaint of ") + picture + " at zoom " + zoom,
                            "BM_ViewRepaint/" + args, "BM_BareDrawImage/" + args, "target <= 1.5");
+                PrintRatio(times, std::string("first paint after a change, ") + picture + " at zoom " + zoom,
+                           "BM_ViewPaintAfterChange/" + args, "BM_BareDrawImage/" + args, "renders every pixel");
             }
         }
-        std::printf("largest picture a repaint builds: the exposed area, at most %d x %d\n", kViewWidth, kViewHeight);
+        std::printf("largest picture a view keeps or builds: its own %d x %d pixels\n", kViewWidth, kViewHeight);
     });
 }

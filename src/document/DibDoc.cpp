@@ -110,6 +110,7 @@ void CDibDoc::TakeExtensionCaseFrom(const std::string& path) {
 
 void CDibDoc::ReplaceResultDib(HDIB dib) {
     m_hDIB = std::move(dib);
+    ++m_nResultVersion;
 }
 
 bool CDibDoc::CheckSameSize24(const HDIB& a, const HDIB& b) const {

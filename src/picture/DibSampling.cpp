@@ -1,6 +1,7 @@
 #include "picture/DibSampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,6 +11,47 @@ namespace {
 // Source index of destination offset d when `sourceSize` pixels span `destSize`.
 int SourceIndex(std::int64_t d, int sourceSize, int destSize) {
     return static_cast<int>(d * sourceSize / destSize);
+}
+
+// One displayed pixel from the stored blue, green, red at `p`.
+std::uint32_t PixelAt(const std::uint8_t* p) {
+    return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+// The same from a 4-byte load, which reads one byte past the pixel.
+std::uint32_t PixelLoadedAt(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v | 0xFF000000u;
+}
+
+// Converts `count` pixels that follow one another in a stored row. The last one
+// is read byte by byte, so that no load passes the end of the row's pixels.
+void ConvertRun(const std::uint8_t* p, std::uint32_t* out, std::size_t count) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 1 < count; ++i) {
+            out[i] = PixelLoadedAt(p + 3 * i);
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = PixelAt(p + 3 * i);
+    }
+}
+
+// Converts the pixels of a stored row at the byte offsets `columns`; the first
+// `loadable` of them lie at least 4 bytes before the end of the row's pixels.
+void GatherRow(const std::uint8_t* row, const std::vector<std::int64_t>& columns, std::size_t loadable,
+               std::uint32_t* out) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i < loadable; ++i) {
+            out[i] = PixelLoadedAt(row + columns[i]);
+        }
+    }
+    for (; i < columns.size(); ++i) {
+        out[i] = PixelAt(row + columns[i]);
+    }
 }
 
 }  // namespace
@@ -56,6 +98,14 @@ bool SampleDibArea(const HDIB& dib, const CRect& destination, const CRect& sourc
         columns[x - clipped.left] =
             3LL * (source.left + SourceIndex(x - destination.left, source.Width(), destination.Width()));
     }
+    // Columns are in ascending order: those from which a 4-byte load stays inside the row come first.
+    const std::int64_t rowPixelBytes = 3LL * size.cx;
+    const auto loadable = static_cast<std::size_t>(
+        std::partition_point(columns.begin(), columns.end(), [&](std::int64_t c) { return c + 4 <= rowPixelBytes; }) -
+        columns.begin());
+    // 1:1 across: the columns follow one another and convert as one run.
+    const bool oneToOneAcross = source.Width() == destination.Width();
+
     int previousRow = -1;
     std::uint32_t* previousOut = nullptr;
     for (int y = clipped.top; y < clipped.bottom; ++y, out += outStride) {
@@ -67,9 +117,10 @@ bool SampleDibArea(const HDIB& dib, const CRect& destination, const CRect& sourc
             continue;
         }
         const std::uint8_t* row = pixels + static_cast<std::int64_t>(stored) * rowBytes;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const std::uint8_t* p = row + columns[i];
-            out[i] = 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+        if (oneToOneAcross) {
+            ConvertRun(row + columns.front(), out, columns.size());
+        } else {
+            GatherRow(row, columns, loadable, out);
         }
         previousRow = stored;
         previousOut = out;

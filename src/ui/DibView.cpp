@@ -14,7 +14,6 @@
 #include <QScrollBar>
 
 #include "document/DibDoc.h"
-#include "picture/DibSampling.h"
 #include "ui/DibImage.h"
 #include "ui/CommandIds.h"
 #include "view/ClipboardPicture.h"
@@ -61,37 +60,6 @@ std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
 }
 
 }  // namespace
-
-bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
-               const QRect& exposed, QImage& scratch) {
-    const CRect area = ClipRect(ToCRect(exposed), destination);
-    if (dib.IsNull() || area.Width() <= 0) {
-        return false;
-    }
-    if (scratch.width() < area.Width() || scratch.height() < area.Height()) {
-        scratch = QImage(area.Width(), area.Height(), QImage::Format_RGB32);
-        if (scratch.isNull()) {
-            return false;
-        }
-    }
-    if (!SampleDibArea(dib, destination, source, area, reinterpret_cast<std::uint32_t*>(scratch.bits()),
-                       static_cast<std::size_t>(scratch.bytesPerLine()) / sizeof(std::uint32_t))) {
-        return false;
-    }
-    painter.drawImage(QPoint(area.left, area.top), scratch, QRect(0, 0, area.Width(), area.Height()));
-    return true;
-}
-
-void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
-                   const CRect& source, const QRect& exposed, QImage& scratch) {
-    QRegion grey(exposed);
-    if (hasPicture && RenderDib(painter, destination, dib, source, exposed, scratch)) {
-        grey -= ToQRect(destination);
-    }
-    for (const QRect& r : grey) {
-        painter.fillRect(r, QColor(kViewBackground));
-    }
-}
 
 bool ClipboardHasPicture(const QMimeData* mime) {
     if (mime == nullptr) {
@@ -148,6 +116,7 @@ CDocument* CDibView::Document() const {
 }
 
 void CDibView::OnUpdate() {
+    m_canvas.Forget();
     const QSize client = viewport()->size();
     UpdateScrollBars(ScrollSize(m_logic.Zoom(), m_logic.Document().GetPictureSize(), {0, 0, client.width(), client.height()}));
     viewport()->update();
@@ -187,8 +156,10 @@ void CDibView::paintEvent(QPaintEvent* event) {
         const int dy = verticalScrollBar()->value();
         destination = {destination.left - dx, destination.top - dy, destination.right - dx, destination.bottom - dy};
     }
-    PaintViewArea(painter, paint.hasPicture, destination, m_logic.Document().GetResultDib(), paint.source,
-                  event->rect(), m_scratch);
+    CDibDoc& doc = m_logic.Document();
+    const ViewScene scene{paint.hasPicture ? &doc.GetResultDib() : nullptr, doc.ResultVersion(), destination,
+                          paint.source, client.size()};
+    m_canvas.Paint(painter, scene, event->rect());
 }
 
 void CDibView::resizeEvent(QResizeEvent* event) {
@@ -196,8 +167,9 @@ void CDibView::resizeEvent(QResizeEvent* event) {
     OnUpdate();
 }
 
-void CDibView::scrollContentsBy(int, int) {
-    viewport()->update();
+void CDibView::scrollContentsBy(int dx, int dy) {
+    // Moves what is on screen; only the uncovered strip is painted.
+    viewport()->scroll(dx, dy);
 }
 
 void CDibView::keyPressEvent(QKeyEvent* event) {

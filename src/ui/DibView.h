@@ -8,6 +8,7 @@
 #include "picture/Dib.h"
 #include "ui/CommandTarget.h"
 #include "ui/DocumentView.h"
+#include "ui/ViewCanvas.h"
 #include "view/DibViewLogic.h"
 
 class CDibDoc;
@@ -17,21 +18,6 @@ class QPrinter;
 
 // Grey around the picture.
 inline constexpr QRgb kViewBackground = qRgb(kViewBackgroundGrey, kViewBackgroundGrey, kViewBackgroundGrey);
-
-// Paints the `source` part of a 24-bit picture onto `destination`, as far as
-// it lies in `exposed` (both in the painter's coordinates): the first stored
-// row at the bottom, whole pixels repeated or dropped, never blended. Only the
-// exposed part is ever built, so a repaint at 400% of a large picture costs
-// what the window shows. `scratch` holds the exposed pixels; it is reused from
-// one repaint to the next while large enough. Returns false when nothing could be painted.
-bool RenderDib(QPainter& painter, const CRect& destination, const HDIB& dib, const CRect& source,
-               const QRect& exposed, QImage& scratch);
-
-// Paints the `exposed` part of a view whose picture lies at `destination`
-// (scrolled coordinates already applied): the picture where it lies, grey
-// around it. `hasPicture` false paints only the grey.
-void PaintViewArea(QPainter& painter, bool hasPicture, const CRect& destination, const HDIB& dib,
-                   const CRect& source, const QRect& exposed, QImage& scratch);
 
 // Prints the Result of the view's document on one page of `printer`: at the top
 // left, as large as the page allows with its proportions kept in inches. Sets
@@ -93,5 +79,5 @@ private:
 
     DibViewLogic m_logic;
     std::unique_ptr<QPrinter> m_printer;  // kept, so that page setup lasts
-    QImage m_scratch;                     // the exposed pixels of the last repaint
+    ViewCanvas m_canvas;                  // what the viewport shows, kept between repaints
 };

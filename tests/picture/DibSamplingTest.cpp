@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,32 @@ TEST(SampleDibArea, EnlargingRepeatsAndShrinkingDropsWholePixels) {
     // Half width, same height: every other column.
     out = Sample(dib, {0, 0, 2, 2}, {0, 0, 4, 2}, {0, 0, 2, 2});
     EXPECT_EQ(out, (std::vector<std::uint32_t>{Colour(0, 1), Colour(2, 1), Colour(0, 0), Colour(2, 0)}));
+}
+
+// Every width from 1 to 9 (rows with and without padding, so that the last
+// pixel of the block ends it) at 1:1, enlarged and reduced, from the first
+// column and from the second: each pixel comes from the column it must.
+TEST(SampleDibArea, EveryColumnComesFromItsSourceAtAnyRowWidth) {
+    for (int w = 1; w <= 9; ++w) {
+        const HDIB dib = Numbered(w, 2);
+        for (int firstColumn : {0, 1}) {
+            if (firstColumn >= w) {
+                continue;
+            }
+            const int shown = w - firstColumn;
+            for (int destWidth : {shown, 2 * shown, std::max(1, shown / 2)}) {
+                const CRect source{firstColumn, 0, w, 2};
+                const CRect destination{0, 0, destWidth, 2};
+                const std::vector<std::uint32_t> out = Sample(dib, destination, source, destination);
+                for (int x = 0; x < destWidth; ++x) {
+                    const int column = firstColumn + x * shown / destWidth;
+                    EXPECT_EQ(out[x], Colour(column, 1)) << "width " << w << " from " << firstColumn << " onto "
+                                                         << destWidth << " at " << x;
+                    EXPECT_EQ(out[destWidth + x], Colour(column, 0));
+                }
+            }
+        }
+    }
 }
 
 TEST(SampleDibArea, OnlyTheExposedPartOfADestinationIsWritten) {

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -52,6 +53,18 @@ std::vector<std::uint8_t> Pixels(const HDIB& dib) {
     return {bits, bits + DibRowBytes(24LL * size.cx) * size.cy};
 }
 
+// A document holding `picture`, shown in a view of `size`.
+struct ShownView {
+    ShownView(HDIB picture, QSize size) : view(doc) {
+        Load(doc, std::move(picture));
+        view.resize(size);
+        view.show();
+    }
+    ScriptedShell shell;
+    CDibDoc doc;
+    CDibView view;
+};
+
 // Puts `mime` on the clipboard as another program would.
 void OfferOnClipboard(QMimeData* mime) {
     QApplication::clipboard()->setMimeData(mime);
@@ -76,12 +89,9 @@ private slots:
     void grabShowsWholePixelsBottomRowAtTheBottomGreyAround() {
         QFETCH(int, command);
         QFETCH(int, zoom);
-        ScriptedShell shell;
-        CDibDoc doc;
-        Load(doc, MakeNoisePicture24(8, 6, 3));
-        CDibView view(doc);
-        view.resize(60, 40);
-        view.show();
+        ShownView shown(MakeNoisePicture24(8, 6, 3), {60, 40});
+        CDibDoc& doc = shown.doc;
+        CDibView& view = shown.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(view.OnCommand(command));
         const QImage grab = view.viewport()->grab().toImage();
@@ -97,16 +107,13 @@ private slots:
             }
         }
         QCOMPARE(QString::fromStdString(StatusPaneText()), QStringLiteral("Size :     X: 8     Y: 6"));
-        QVERIFY(shell.Messages().empty());
+        QVERIFY(shown.shell.Messages().empty());
     }
 
     void fitStretchesWithoutScrollBarsAndLargeZoomScrolls() {
-        ScriptedShell shell;
-        CDibDoc doc;
-        Load(doc, MakeNoisePicture24(100, 50, 4));
-        CDibView view(doc);
-        view.resize(300, 300);
-        view.show();
+        ShownView shown(MakeNoisePicture24(100, 50, 4), {300, 300});
+        CDibDoc& doc = shown.doc;
+        CDibView& view = shown.view;
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.OnCommand(ID_VIEW_FIT);
         QCoreApplication::processEvents();
@@ -120,6 +127,52 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(view.horizontalScrollBar()->maximum() + view.viewport()->width(), 400);
         QCOMPARE(view.verticalScrollBar()->maximum(), 0);  // 200 rows fit the window
+    }
+
+    // The view keeps what it painted, moves it when scrolling and renders only
+    // what is uncovered: after any series of scroll positions, on screen and in
+    // a grab, it shows what the picture shows there.
+    void scrollingShowsThePictureWhereverItStops() {
+        ShownView shown(MakeNoisePicture24(100, 80, 5), {60, 40});
+        CDibDoc& doc = shown.doc;
+        CDibView& view = shown.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.OnCommand(ID_VIEW_400);
+        QCoreApplication::processEvents();
+        const auto check = [&](const QImage& image, QPoint scroll) {
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const std::array<std::uint8_t, 3> bgr =
+                        StoredPixel(doc.m_hDIB, (x + scroll.x()) / 4, 79 - (y + scroll.y()) / 4);
+                    if ((image.pixel(x, y) & 0xFFFFFFu) != (qRgb(bgr[2], bgr[1], bgr[0]) & 0xFFFFFFu)) {
+                        return QStringLiteral("(%1, %2) wrong at scroll (%3, %4)")
+                            .arg(x).arg(y).arg(scroll.x()).arg(scroll.y());
+                    }
+                }
+            }
+            return QString();
+        };
+        const QRect viewport(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size());
+        for (const QPoint scroll : {QPoint(13, 0), QPoint(13, 29), QPoint(5, 7), QPoint(300, 250), QPoint(299, 251),
+                                    QPoint(0, 0)}) {
+            view.horizontalScrollBar()->setValue(scroll.x());
+            view.verticalScrollBar()->setValue(scroll.y());
+            QCoreApplication::processEvents();
+            const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().copy(viewport);
+            QCOMPARE(check(onScreen, scroll), QString());
+            QCOMPARE(check(view.viewport()->grab().toImage(), scroll), QString());
+        }
+    }
+
+    void resultChangedInPlaceShowsAfterTheDocumentsUpdate() {
+        ShownView shown(MakePicture24(4, 4, [](int, int, int) { return std::uint8_t{10}; }), {40, 40});
+        CDibDoc& doc = shown.doc;
+        CDibView& view = shown.view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.viewport()->grab().toImage().pixel(0, 0) & 0xFFFFFFu, qRgb(10, 10, 10) & 0xFFFFFFu);
+        std::fill_n(DibPixels(doc.m_hDIB.Lock(), 0), 12 * 4, std::uint8_t{90});
+        view.OnUpdate();
+        QCOMPARE(view.viewport()->grab().toImage().pixel(0, 0) & 0xFFFFFFu, qRgb(90, 90, 90) & 0xFFFFFFu);
     }
 
     void checkMarkFollowsTheMagnification() {
