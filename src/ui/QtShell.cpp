@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSettings>
 
@@ -109,8 +110,21 @@ int QtShell::RunWithArrowCursor(const std::function<int()>& run) {
 }
 
 MessageAnswer QtShell::ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) {
+    return ShowBox(text, {}, buttons, icon);
+}
+
+void QtShell::ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) {
+    ShowBox(text, reason, MessageButtons::Ok, icon);
+}
+
+MessageAnswer QtShell::ShowBox(std::string_view text, std::string_view reason, MessageButtons buttons,
+                               MessageIcon icon) {
     QMessageBox box(BoxIcon(icon), FromUtf8(kAppCaption), FromUtf8(text), BoxButtons(buttons), ModalParent());
     box.setTextFormat(Qt::PlainText);
+    // The reason goes under the designed text; as markup, so that no character of it is taken for markup.
+    if (!reason.empty()) {
+        box.setInformativeText(Qt::convertFromPlainText(FromUtf8(reason)));
+    }
     box.setDefaultButton(DefaultButton(buttons));
     if (buttons == MessageButtons::Ok) {
         box.setEscapeButton(QMessageBox::Ok);

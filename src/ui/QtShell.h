@@ -34,6 +34,8 @@ public:
     QMainWindow* MainWindow() const { return m_mainWindow; }
 
     MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
+    // The designed text with the reason under it.
+    void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void RestoreWaitCursor() override;
@@ -71,6 +73,8 @@ signals:
     void recentFilesChanged(const QStringList& files);
 
 private:
+    // A message box with the designed text, and the reason under it when there is one.
+    MessageAnswer ShowBox(std::string_view text, std::string_view reason, MessageButtons buttons, MessageIcon icon);
     // The view in the current child window, null when it shows none.
     DocumentView* CurrentView() const;
     QMdiSubWindow* CurrentChildWindow() const;

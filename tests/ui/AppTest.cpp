@@ -58,6 +58,10 @@ public:
         return answer;
     }
 
+    void ShowFailure(std::string_view text, std::string_view /*reason*/, MessageIcon icon) override {
+        ShowMessage(text, MessageButtons::Ok, icon);
+    }
+
     std::vector<Message> messages;
     std::deque<MessageAnswer> answers;
 };

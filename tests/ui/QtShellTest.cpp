@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "dialogs/AboutDlg.h"
@@ -127,6 +128,24 @@ private slots:
         QCOMPARE(text, QStringLiteral("Sorry, queue is full."));
         QCOMPARE(shownButtons, expectedButtons);
         QCOMPARE(shownIcon, expectedIcon);
+    }
+
+    void aFailureShowsItsReasonUnderTheText() {
+        QtShell shell;
+        const ScopedShell current(shell);
+        QString text, reason;
+        shell.SetModalObserver([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            QVERIFY(box != nullptr);
+            text = box->text();
+            QTextDocument shown;
+            shown.setHtml(box->informativeText());
+            reason = shown.toPlainText();
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        });
+        ShowFailure("can't read /tmp/a<b>.jpg", "the file ends inside the <picture> & its rows");
+        QCOMPARE(text, QStringLiteral("can't read /tmp/a<b>.jpg"));
+        QCOMPARE(reason, QStringLiteral("the file ends inside the <picture> & its rows"));
     }
 
     void theWaitCursorNestsAndGivesWayToModalWindows() {
