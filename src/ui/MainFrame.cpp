@@ -229,7 +229,9 @@ void CMainFrame::BuildStatusBar() {
     m_sizePane->setFrameStyle(QFrame::Panel | QFrame::Raised);
     const int margins = 2 * m_sizePane->frameWidth() + m_sizePane->contentsMargins().left() +
                         m_sizePane->contentsMargins().right() + 2 * m_sizePane->margin();
-    m_sizePane->setFixedWidth(m_sizePane->fontMetrics().horizontalAdvance(kSizePaneWidthText) + margins);
+    // As wide as the designed text, and wider when a large picture's size would not fit.
+    m_sizePane->setMinimumWidth(m_sizePane->fontMetrics().horizontalAdvance(kSizePaneWidthText) + margins);
+    m_sizePane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     bar->addPermanentWidget(m_sizePane);
     for (const char* name : {"CAP", "NUM", "SCRL"}) {
         auto* pane = new QLabel(QString::fromLatin1(name), bar);

@@ -37,6 +37,7 @@
 #include "ui/QtShell.h"
 #include "ui/StartUp.h"
 #include "ui/TransformApp.h"
+#include "view/ViewLayout.h"
 
 namespace {
 
@@ -336,6 +337,15 @@ private slots:
         ActiveView()->grab();  // paints the view and its scrolled area now
         Frame().OnIdle();
         QCOMPARE(size->text(), QStringLiteral("Size :     X: 320     Y: 240"));
+        const int designed = size->width();
+        // A size with more digits than the designed width holds widens the pane rather than being cut.
+        const QString large = QStringLiteral("Size :     X: 16384     Y: 16384");
+        StatusPaneText() = large.toStdString();
+        Frame().OnIdle();
+        Settle();
+        QCOMPARE(size->text(), large);
+        QVERIFY(size->contentsRect().width() >= size->fontMetrics().horizontalAdvance(large));
+        QVERIFY(size->width() >= designed);
     }
 
     // Enable and check states along the route, in the states that matter.
