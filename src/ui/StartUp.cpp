@@ -73,7 +73,8 @@ ParsedCommandLine ParseStartCommand(const QStringList& arguments) {
         return Exit(2, {}, program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n'));
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        return Exit(0, parser.helpText());
+        // Parsed before the application exists, Qt cannot name the program itself.
+        return Exit(0, parser.helpText().replace(QStringLiteral("<executable_name>"), program));
     }
     if (parser.isSet(QStringLiteral("version"))) {
         return Exit(0, program + QStringLiteral(" ") + QStringLiteral(ONDULIX_VERSION) + QLatin1Char('\n'));

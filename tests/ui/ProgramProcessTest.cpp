@@ -62,6 +62,7 @@ private slots:
         const Run help = Ondulix({QStringLiteral("--help")}, dir.path());
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains("--print-to"));
+        QVERIFY(help.out.startsWith("Usage: ondulix [options] [file]"));
         const Run version = Ondulix({QStringLiteral("--version")}, dir.path());
         QCOMPARE(version.status, 0);
         QVERIFY(version.out.startsWith("ondulix "));
