@@ -25,7 +25,53 @@ struct Options {
                                   QStringLiteral("id")};
 };
 
+// Qt's own options (-style Fusion, -platform offscreen, …): accepted here and left to the
+// application object, which takes them out of the arguments itself.
+constexpr const char* kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                           "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon",
+                                           "icon", "style", "stylesheet", "session", "display", "qmljsdebugger"};
+constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void AcceptQtOptions(QCommandLineParser& parser) {
+    const auto hidden = [&parser](const char* name, const QString& valueName) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), valueName);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    };
+    for (const char* name : kQtValueOptions) {
+        hidden(name, QStringLiteral("value"));
+    }
+    for (const char* name : kQtFlagOptions) {
+        hidden(name, QString());
+    }
+}
+
+// The lines --help-all adds: without an application object Qt cannot list its options itself.
+QString QtOptionsHelp() {
+    QStringList options;
+    for (const char* name : kQtValueOptions) {
+        options << QStringLiteral("-%1 <value>").arg(QString::fromLatin1(name));
+    }
+    for (const char* name : kQtFlagOptions) {
+        options << QStringLiteral("-%1").arg(QString::fromLatin1(name));
+    }
+    QString text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    QString line = QStringLiteral(" ");
+    for (const QString& option : options) {
+        if (line.size() + 1 + option.size() > 79) {
+            text += line + QLatin1Char('\n');
+            line = QStringLiteral(" ");
+        }
+        line += QLatin1Char(' ') + option;
+    }
+    text += line;
+    return text + QLatin1Char('\n');
+}
+
 void Describe(QCommandLineParser& parser, const Options& options) {
+    // Qt's options are single words after one dash.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AcceptQtOptions(parser);
     parser.setApplicationDescription(QStringLiteral("Changes pictures in the Fourier domain."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -72,9 +118,11 @@ ParsedCommandLine ParseStartCommand(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         return Exit(2, {}, program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n'));
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    if (parser.isSet(QStringLiteral("help")) || helpAll) {
         // Parsed before the application exists, Qt cannot name the program itself.
-        return Exit(0, parser.helpText().replace(QStringLiteral("<executable_name>"), program));
+        const QString help = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        return Exit(0, helpAll ? help + QtOptionsHelp() : help);
     }
     if (parser.isSet(QStringLiteral("version"))) {
         return Exit(0, program + QStringLiteral(" ") + QStringLiteral(ONDULIX_VERSION) + QLatin1Char('\n'));

@@ -240,6 +240,29 @@ private slots:
         QVERIFY(m_shell->messages.empty());
     }
 
+    void commandLinesAsParsed_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitStatus");  // -1: the program starts
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a file") << QStringList{"a.bmp"} << -1 << "a.bmp";
+        QTest::newRow("Qt's style option") << QStringList{"-style", "Fusion", "a.bmp"} << -1 << "a.bmp";
+        QTest::newRow("Qt's platform option") << QStringList{"-platform", "offscreen"} << -1 << "";
+        QTest::newRow("Qt's flag and geometry") << QStringList{"-reverse", "-geometry", "600x400", "b.jpg"} << -1
+                                                << "b.jpg";
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << "";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "";
+        QTest::newRow("unknown option") << QStringList{"-bogus", "a.bmp"} << 2 << "";
+    }
+
+    void commandLinesAsParsed() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitStatus);
+        QFETCH(QString, file);
+        const ParsedCommandLine parsed = ParseStartCommand(QStringList{"ondulix"} + arguments);
+        QCOMPARE(parsed.exitNow ? parsed.exitStatus : -1, exitStatus);
+        QCOMPARE(parsed.command.file, file);
+    }
+
     void startFailsOnAFileThatCannotBeOpened_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("missing") << QStringLiteral("missing.bmp");
