@@ -415,16 +415,23 @@ std::vector<CChildFrame*> CMainFrame::WindowsOf(const CDibDoc& document) const {
     return windows;
 }
 
-// With several windows on one document, each is titled "name:1", "name:2", … in creation order.
+// With several picture windows on one document, each is titled "name:1", "name:2", … in
+// creation order; a window that names what it shows (the spectrum window) keeps its own
+// title and is not counted.
 void CMainFrame::UpdateTitles(const CDibDoc& document) {
-    const std::vector<CChildFrame*> windows = WindowsOf(document);
     const QString title = Text(document.GetTitle());
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        // A window that names what it shows (the spectrum window) keeps its own title.
-        const QString own = windows[i]->widget() != nullptr ? windows[i]->widget()->windowTitle() : QString();
-        windows[i]->setWindowTitle(!own.isEmpty()           ? own
-                                   : windows.size() == 1 ? title
-                                                         : QStringLiteral("%1:%2").arg(title).arg(i + 1));
+    std::vector<CChildFrame*> pictureWindows;
+    for (CChildFrame* window : WindowsOf(document)) {
+        const QString own = window->widget() != nullptr ? window->widget()->windowTitle() : QString();
+        if (own.isEmpty()) {
+            pictureWindows.push_back(window);
+        } else {
+            window->setWindowTitle(own);
+        }
+    }
+    for (std::size_t i = 0; i < pictureWindows.size(); ++i) {
+        pictureWindows[i]->setWindowTitle(pictureWindows.size() == 1 ? title
+                                                                     : QStringLiteral("%1:%2").arg(title).arg(i + 1));
     }
     UpdateFrameTitle();
 }

@@ -292,7 +292,8 @@ private slots:
         QCOMPARE(window->Document(), document.get());
         QCOMPARE(frame.WindowsOf(*document).size(), std::size_t{2});
         QCOMPARE(frame.ActiveChild()->windowTitle(), QStringLiteral("Spectrum of wave.bmp"));
-        QCOMPARE(frame.WindowsOf(*document).front()->windowTitle(), QStringLiteral("wave.bmp:1"));
+        // The spectrum window is not numbered among the picture's windows.
+        QCOMPARE(frame.WindowsOf(*document).front()->windowTitle(), QStringLiteral("wave.bmp"));
 
         QVERIFY(frame.Route(ID_VIEW_200));
         QCOMPARE(window->Zoom(), ZOOM_200);
