@@ -5,6 +5,7 @@
 // and the half-index rotation of the spectrum layout is a cyclic shift.
 #include "fourier/FastTransform.h"
 #include "fourier/RowSplit.h"
+#include "platform/Shell.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,15 +69,19 @@ bool FastTransform::Forward(const std::uint8_t* pBits, int nRowBytes, CComplex* 
         return false;
     }
     const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
+    ProgressCounter progress(kProgressSteps);  // a large picture takes seconds
     ForRows([&](int first, int last) { GatherChannels(pBits, nRowBytes, first, last); });
+    progress.StepDone();
     for (int c = 0; c < 3; ++c) {
         fftw_execute_dft_r2c(m_forward.get(), RealRow(c, 0), Row(c, 0));
+        progress.StepDone();
     }
     ForRows([&](int first, int last) {
         for (int c = 0; c < 3; ++c) {
             ExpandToCentre(pSpectrum + c * pixels, c, first, last);
         }
     });
+    progress.StepDone();
     return true;
 }
 
@@ -85,15 +90,19 @@ bool FastTransform::Inverse(double* pPicture, int nRowBytes, const CComplex* pSp
         return false;
     }
     const std::size_t pixels = static_cast<std::size_t>(m_nWidth) * m_nHeight;
+    ProgressCounter progress(kProgressSteps);
     ForRows([&](int first, int last) {
         for (int c = 0; c < 3; ++c) {
             FoldFromCentre(pSpectrum + c * pixels, c, first, last);
         }
     });
+    progress.StepDone();
     for (int c = 0; c < 3; ++c) {
         fftw_execute_dft_c2r(m_inverse.get(), Row(c, 0), RealRow(c, 0));
+        progress.StepDone();
     }
     ForRows([&](int first, int last) { ScatterChannels(pPicture, nRowBytes, first, last); });
+    progress.StepDone();
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     static constexpr unsigned kPlannerFlags = FFTW_ESTIMATE;
 
 private:
+    // Progress steps of a transform: the copy in, one per channel, the copy out.
+    static constexpr int kProgressSteps = 5;
+
     struct PlanDeleter {
         void operator()(fftw_plan plan) const { fftw_destroy_plan(plan); }
     };

@@ -28,6 +28,8 @@ constexpr std::size_t kRecordBytes = 16;  // real part, imaginary part
 constexpr bool kBlockTransfer = std::endian::native == std::endian::little;
 // Records converted at a time on other hosts.
 constexpr std::size_t kChunkRecords = 4096;
+// Records moved between progress reports (4 MB): a large spectrum takes seconds to write.
+constexpr std::size_t kSliceRecords = std::size_t{1} << 18;
 
 void PutDouble(std::uint8_t* p, double d) {
     const auto bits = std::bit_cast<std::uint64_t>(d);
@@ -44,12 +46,29 @@ double GetDouble(const std::uint8_t* p) {
     return std::bit_cast<double>(bits);
 }
 
+// Moves `count` records slice by slice through transfer(first, n), telling the shell how far it has come.
+template <typename Transfer>
+bool InSlices(std::size_t count, Transfer transfer) {
+    ProgressCounter progress(static_cast<std::int64_t>((count + kSliceRecords - 1) / kSliceRecords));
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(kSliceRecords, count - done);
+        if (!transfer(done, n)) {
+            return false;
+        }
+        done += n;
+        progress.StepDone();
+    }
+    return true;
+}
+
 bool WriteRecords(std::FILE* file, const CComplex* pSpectrum, std::size_t count) {
     if (count == 0) {
         return true;
     }
     if constexpr (kBlockTransfer) {
-        return std::fwrite(pSpectrum, kRecordBytes, count, file) == count;
+        return InSlices(count, [&](std::size_t first, std::size_t n) {
+            return std::fwrite(pSpectrum + first, kRecordBytes, n, file) == n;
+        });
     } else {
         auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
         for (std::size_t done = 0; done < count;) {
@@ -72,7 +91,9 @@ bool ReadRecords(std::FILE* file, CComplex* pSpectrum, std::size_t count) {
         return true;
     }
     if constexpr (kBlockTransfer) {
-        return std::fread(pSpectrum, kRecordBytes, count, file) == count;
+        return InSlices(count, [&](std::size_t first, std::size_t n) {
+            return std::fread(pSpectrum + first, kRecordBytes, n, file) == n;
+        });
     } else {
         auto chunk = std::make_unique<std::uint8_t[]>(kChunkRecords * kRecordBytes);
         for (std::size_t done = 0; done < count;) {

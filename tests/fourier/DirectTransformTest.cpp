@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "support/ScriptedShell.h"
@@ -196,23 +197,26 @@ TEST(PictureConversion, DifferencePictureCentresOn127) {
     EXPECT_EQ(out, (std::vector<std::uint8_t>{127, 255, 0, 128, 126, 127, 42, 42}));
 }
 
-// The direct sums can take minutes: both directions tell the shell each new
-// percentage, ending at 100.
-TEST(DirectTransformProgress, BothDirectionsReportEachPercentUpToAHundred) {
+// A transform can take seconds (fast) or minutes (direct sums): both methods in
+// both directions tell the shell each new percentage, ending at 100.
+TEST(TransformProgress, BothMethodsBothDirectionsReportEachPercentUpToAHundred) {
     EngineWithBuffers t(20, 18);
-    t.engine->SetTransformMethod(TransformMethod::Direct);
-    for (const bool forward : {true, false}) {
-        SCOPED_TRACE(forward ? "forward" : "inverse");
-        ScriptedShell shell;
-        if (forward) {
-            t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-        } else {
-            t.engine->Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    for (const TransformMethod method : {TransformMethod::Direct, TransformMethod::Fast}) {
+        t.engine->SetTransformMethod(method);
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(method == TransformMethod::Fast ? "fast " : "direct ") +
+                         (forward ? "forward" : "inverse"));
+            ScriptedShell shell;
+            if (forward) {
+                t.engine->Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
+            } else {
+                t.engine->Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+            }
+            const std::vector<int>& progress = shell.Progress();
+            ASSERT_GT(progress.size(), 1u);
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
+            EXPECT_EQ(progress.back(), 100);
         }
-        const std::vector<int>& progress = shell.Progress();
-        ASSERT_FALSE(progress.empty());
-        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-        EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
-        EXPECT_EQ(progress.back(), 100);
     }
 }

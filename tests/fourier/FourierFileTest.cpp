@@ -168,6 +168,10 @@ TEST_F(FourierFile, SixHundredFortyByFourHundredEightyRoundTrip) {
 
     ASSERT_TRUE(engine->WriteFourier(path, spectrum.data()));
     EXPECT_EQ(fs::file_size(path), 14745608u);
+    // 14 MB take a while on a slow disk: writing and reading each report their way to 100%.
+    const std::size_t writeReports = shell.Progress().size();
+    EXPECT_GT(writeReports, 1u);
+    EXPECT_EQ(shell.Progress().back(), 100);
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8),
               (std::vector<std::uint8_t>{0x40, 0x01, 0, 0, 0xF0, 0, 0, 0}));
@@ -175,6 +179,8 @@ TEST_F(FourierFile, SixHundredFortyByFourHundredEightyRoundTrip) {
     std::vector<CComplex> back(spectrum.size(), CComplex(1.0, 2.0));
     ASSERT_TRUE(engine->ReadFourier(path, back.data()));
     EXPECT_TRUE(SameBits(back, spectrum));
+    EXPECT_GT(shell.Progress().size(), writeReports + 1);
+    EXPECT_EQ(shell.Progress().back(), 100);
     CSize half;
     ASSERT_TRUE(CFourierTransform::ReadFourierHeader(path, half));
     EXPECT_EQ(half, (CSize{320, 240}));
