@@ -30,7 +30,7 @@ public:
     void EndWaitCursor() override;
     // Puts the percentage on the progress line ("computing the transform 37% ...").
     void ShowProgress(int percent) override;
-    // The step takes the place of the task on the progress line ("Queue entry 2 of 5: _b 37% ...").
+    // The step takes the place of the task on the progress line ("Queue entry 2 of 5: hills_b.jpg 37% ...").
     void ShowProgressStep(std::string_view step) override;
     // Answers the sizes dialog from --size; every other dialog is cancelled.
     int RunModal(ModalDialog& dialog) override;

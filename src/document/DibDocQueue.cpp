@@ -21,9 +21,12 @@ private:
     CDibDoc& m_doc;
 };
 
-// What the shell shows while an entry runs: "Queue entry 2 of 5: _b".
-std::string QueueEntryStep(int entry, int count, std::string_view suffix) {
-    return "Queue entry " + std::to_string(entry) + " of " + std::to_string(count) + ": " + std::string(suffix);
+// What the shell shows while an entry runs: "Queue entry 2 of 5: hills_b.jpg", the file it
+// makes, so that the entries of several documents in Execute All Queues tell themselves apart.
+std::string QueueEntryStep(int entry, int count, const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return "Queue entry " + std::to_string(entry) + " of " + std::to_string(count) + ": " + name;
 }
 
 }  // namespace
@@ -68,13 +71,13 @@ std::vector<QueueSlotOutcome> CDibDoc::ExecuteQueue(bool bBitmap) {
         }
         UpdateAllViews();
         WaitCursor wait;
-        CurrentShell().ShowProgressStep(QueueEntryStep(static_cast<int>(outcomes.size()) + 1, count, slot.strSuffix));
+        const std::string path = m_strBaseName + slot.strSuffix + m_szExtension;
+        CurrentShell().ShowProgressStep(QueueEntryStep(static_cast<int>(outcomes.size()) + 1, count, path));
         m_OpSettings = slot;
         // The slot carries a stale flag; the document knows whether its transform exists.
         m_OpSettings.bTransformPresent = bTransformPresent;
         const Outcome ran = RunOperation(RUN_STORED);
         bTransformPresent = bTransformPresent || m_OpSettings.bTransformPresent;
-        const std::string path = m_strBaseName + slot.strSuffix + m_szExtension;
         // The Result is saved as designed, but a slot whose operation failed has not done its work.
         Outcome saved = SavePicture(path);
         outcomes.push_back({path, saved && !ran ? ran : std::move(saved)});

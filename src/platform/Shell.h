@@ -54,7 +54,7 @@ public:
     virtual void RestoreWaitCursor() {}
     // How far the work behind the wait cursor has come, 0 to 100.
     virtual void ShowProgress(int percent) { static_cast<void>(percent); }
-    // Names the step of that work now running ("Queue entry 2 of 5: _b"); the
+    // Names the step of that work now running ("Queue entry 2 of 5: hills_b.jpg"); the
     // percentages that follow belong to it.
     virtual void ShowProgressStep(std::string_view step) { static_cast<void>(step); }
 

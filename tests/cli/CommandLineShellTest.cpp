@@ -68,13 +68,13 @@ TEST(CommandLineShell, TheProgressLineShowsThePercentageAndIsClearedAtTheEnd) {
     shell.ShowProgress(37);
     shell.ShowProgress(100);
     // A named step replaces the task, and its percentages start afresh.
-    shell.ShowProgressStep("Queue entry 2 of 3: _b");
+    shell.ShowProgressStep("Queue entry 2 of 3: hills_b.jpg");
     shell.ShowProgress(5);
     shell.EndWaitCursor();
     const std::string text = Contents(err.get());
     EXPECT_NE(text.find("ondulix-cli: computing the transform 37% ..."), std::string::npos) << text;
     EXPECT_NE(text.find("ondulix-cli: computing the transform 100% ..."), std::string::npos) << text;
-    EXPECT_NE(text.find("ondulix-cli: Queue entry 2 of 3: _b ..."), std::string::npos) << text;
-    EXPECT_NE(text.find("ondulix-cli: Queue entry 2 of 3: _b 5% ..."), std::string::npos) << text;
+    EXPECT_NE(text.find("ondulix-cli: Queue entry 2 of 3: hills_b.jpg ..."), std::string::npos) << text;
+    EXPECT_NE(text.find("ondulix-cli: Queue entry 2 of 3: hills_b.jpg 5% ..."), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K");
 }

@@ -118,8 +118,8 @@ TEST_F(Queue, TellsTheShellWhichEntryRunsAndHowManyThereAre) {
     auto doc = PictureDocument("cat.bmp");
     FillQueue(*doc, {{"_c", 1}, {"", 1}, {"_a", 2}, {"_b", 0}});
     doc->ExecuteQueue(true);
-    const std::vector<std::string> steps = {"Queue entry 1 of 3: _a", "Queue entry 2 of 3: _b",
-                                            "Queue entry 3 of 3: _c"};
+    const std::vector<std::string> steps = {"Queue entry 1 of 3: cat_a.bmp", "Queue entry 2 of 3: cat_b.bmp",
+                                            "Queue entry 3 of 3: cat_c.bmp"};
     EXPECT_EQ(m_shell.ProgressSteps(), steps);
 
     // An empty queue has no steps to tell.

@@ -123,8 +123,9 @@ private slots:
         QVERIFY(Frame().Route(ID_EXECUTE_ALL_QUEUES));
         user.stop();
 
-        const QStringList expected = {QStringLiteral("Queue entry 1 of 3: _a"), QStringLiteral("Queue entry 2 of 3: _b"),
-                                      QStringLiteral("Queue entry 3 of 3: _c")};
+        const QStringList expected = {QStringLiteral("Queue entry 1 of 3: run_a.jpg"),
+                                      QStringLiteral("Queue entry 2 of 3: run_b.jpg"),
+                                      QStringLiteral("Queue entry 3 of 3: run_c.jpg")};
         QCOMPARE(steps, expected);
         QVERIFY(statusFollows);
         QCOMPARE(App().Documents().size(), documents);
