@@ -415,6 +415,12 @@ std::vector<CChildFrame*> CMainFrame::WindowsOf(const CDibDoc& document) const {
     return windows;
 }
 
+bool CMainFrame::HasAnyWindowOf(const CDibDoc& document) const {
+    return std::any_of(m_documentTargets.begin(), m_documentTargets.end(), [&document](const auto& entry) {
+        return &static_cast<const CChildFrame*>(entry.first)->Document() == &document;
+    });
+}
+
 // With several picture windows on one document, each is titled "name:1", "name:2", … in
 // creation order; a window that names what it shows (the spectrum window) keeps its own
 // title and is not counted.

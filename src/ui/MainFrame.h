@@ -51,6 +51,9 @@ public:
     CChildFrame* ActiveChild() const;
     // The child windows of `document`, in creation order.
     std::vector<CChildFrame*> WindowsOf(const CDibDoc& document) const;
+    // Whether a window of `document` still exists, counting closed ones that Qt has yet to
+    // delete: each of them still speaks of the document when it goes.
+    bool HasAnyWindowOf(const CDibDoc& document) const;
     // Closes every window of `document` after asking to save it when modified;
     // false when the user kept it.
     bool CloseDocument(CDibDoc& document);

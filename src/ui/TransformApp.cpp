@@ -150,7 +150,7 @@ QPrinter& CTransformApp::Printer() {
 
 // A document ends with its last window.
 void CTransformApp::OnChildWindowClosed(CDibDoc* document) {
-    if (!m_frame || !m_frame->WindowsOf(*document).empty()) {
+    if (!m_frame || m_frame->HasAnyWindowOf(*document)) {
         return;
     }
     std::erase_if(m_documents, [document](const auto& open) { return open->document.get() == document; });

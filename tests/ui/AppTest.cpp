@@ -460,6 +460,24 @@ private slots:
         QVERIFY(App().Documents().empty());
     }
 
+    // File Close on a document with more than one window closes them all and the document.
+    void closingADocumentClosesEveryWindowOfIt_data() {
+        QTest::addColumn<int>("secondWindow");
+        QTest::newRow("new window") << int(ID_WINDOW_NEW);
+        QTest::newRow("spectrum window") << int(ID_VIEW_SPECTRUM);
+    }
+
+    void closingADocumentClosesEveryWindowOfIt() {
+        QFETCH(int, secondWindow);
+        QVERIFY(App().OpenDocumentFile(Picture(QStringLiteral("closing.bmp"))) != nullptr);
+        QVERIFY(Frame().Route(secondWindow));
+        QCOMPARE(Frame().MdiArea()->subWindowList().size(), 2);
+        QVERIFY(Frame().Route(ID_FILE_CLOSE));
+        Settle();
+        QVERIFY(App().Documents().empty());
+        QVERIFY(Frame().MdiArea()->subWindowList().isEmpty());
+    }
+
     // A Fourier operation run in one window of a document repaints its other windows too.
     void anOperationRepaintsEveryWindowOfTheDocument() {
         CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("two.bmp")));
