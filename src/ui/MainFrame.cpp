@@ -1,6 +1,7 @@
 #include "ui/MainFrame.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -336,6 +337,7 @@ void CMainFrame::UpdateActionStates(const QList<QAction*>& actions) {
 }
 
 void CMainFrame::OnIdle() {
+    RefreshTitles();
     UpdateActionStates(m_toolBar->actions());
     m_sizePane->setText(Text(StatusPaneText()));
     const std::optional<LockKeyStates> locks = QueryLockKeys();
@@ -384,6 +386,9 @@ CChildFrame* CMainFrame::AddChildWindowShowing(CDibDoc& document, DocumentComman
     connect(child, &QObject::destroyed, this, [this, child, doc] {
         m_documentTargets.erase(child);
         UpdateTitles(*doc);
+        if (!HasAnyWindowOf(*doc)) {
+            m_shownTitles.erase(doc);
+        }
         emit childWindowClosed(doc);
         OnActiveChildChanged();
     });
@@ -421,10 +426,22 @@ bool CMainFrame::HasAnyWindowOf(const CDibDoc& document) const {
     });
 }
 
+// Save As and Open rename a document behind its windows' backs.
+void CMainFrame::RefreshTitles() {
+    std::set<const CDibDoc*> seen;
+    for (const auto& entry : m_documentTargets) {
+        const CDibDoc& document = static_cast<const CChildFrame*>(entry.first)->Document();
+        if (seen.insert(&document).second && m_shownTitles[&document] != document.GetTitle()) {
+            UpdateTitles(document);
+        }
+    }
+}
+
 // With several picture windows on one document, each is titled "name:1", "name:2", … in
 // creation order; a window that names what it shows (the spectrum window) keeps its own
 // title and is not counted.
 void CMainFrame::UpdateTitles(const CDibDoc& document) {
+    m_shownTitles[&document] = document.GetTitle();
     const QString title = Text(document.GetTitle());
     std::vector<CChildFrame*> pictureWindows;
     for (CChildFrame* window : WindowsOf(document)) {

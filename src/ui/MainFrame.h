@@ -95,6 +95,8 @@ private:
     void UpdateActionStates(const QList<QAction*>& actions);
     void OnActiveChildChanged();
     void UpdateTitles(const CDibDoc& document);
+    // Updates the titles of every document whose name changed since its windows were titled.
+    void RefreshTitles();
     void UpdateFrameTitle();
     bool QuerySaveModified(CDibDoc& document);
     void ArrangeIcons();
@@ -110,6 +112,7 @@ private:
     int m_currentMenu = 0;
     QTimer m_idleTimer;
     std::map<QObject*, DocumentCommands*> m_documentTargets;
+    std::map<const CDibDoc*, std::string> m_shownTitles;  // each document's title as its windows show it
     bool m_closingDocument = false;
 };
 

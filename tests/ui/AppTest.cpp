@@ -478,6 +478,20 @@ private slots:
         QVERIFY(Frame().MdiArea()->subWindowList().isEmpty());
     }
 
+    // Save As and Open into a document rename it; its windows and the frame follow at the next idle update.
+    void windowTitlesFollowARenamedDocument() {
+        CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("before.bmp")));
+        QVERIFY(doc != nullptr);
+        QVERIFY(Frame().Route(ID_WINDOW_NEW));
+        doc->SetTitle("after.jpg");
+        Frame().OnIdle();
+        const auto windows = Frame().WindowsOf(*doc);
+        QCOMPARE(windows.size(), std::size_t{2});
+        QCOMPARE(windows[0]->windowTitle(), QStringLiteral("after.jpg:1"));
+        QCOMPARE(windows[1]->windowTitle(), QStringLiteral("after.jpg:2"));
+        QCOMPARE(Frame().windowTitle(), QStringLiteral("Bitmap Ondulix Modification - after.jpg"));
+    }
+
     // A Fourier operation run in one window of a document repaints its other windows too.
     void anOperationRepaintsEveryWindowOfTheDocument() {
         CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("two.bmp")));
