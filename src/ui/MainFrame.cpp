@@ -201,6 +201,12 @@ void CMainFrame::BuildKeys() {
         });
         addAction(action);
     }
+    // The desktop's key for closing the active child window, shown in the File menu beside Close.
+    auto* closeChild = new QAction(this);
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, m_area, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
 }
 
 void CMainFrame::BuildToolBar() {

@@ -492,6 +492,20 @@ private slots:
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Bitmap Ondulix Modification - after.jpg"));
     }
 
+    void ctrlF4ClosesTheActiveWindow() {
+        CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("keyclose.bmp")));
+        QVERIFY(doc != nullptr);
+        QVERIFY(Frame().Route(ID_WINDOW_NEW));
+        Frame().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+        QTest::keyClick(Frame().windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(Frame().WindowsOf(*doc).size(), std::size_t{1});
+        QTest::keyClick(Frame().windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        Settle();
+        QVERIFY(App().Documents().empty());
+    }
+
     // A Fourier operation run in one window of a document repaints its other windows too.
     void anOperationRepaintsEveryWindowOfTheDocument() {
         CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("two.bmp")));
