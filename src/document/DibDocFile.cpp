@@ -10,6 +10,13 @@
 
 namespace {
 
+// A failure the work left untold is told where the user asked for it.
+void TellUntold(const Outcome& outcome) {
+    if (outcome.NeedsTelling()) {
+        ShowMessage(outcome.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+}
+
 constexpr const char* kFileFilter =
     "Jpeg files (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|Fourier files (*.ft)|*.ft|All files(*.*)|*.*||";
 constexpr const char* kPathTooLong = "The path is longer than 511 characters.";
@@ -393,7 +400,7 @@ void CDibDoc::OnFileOpen() {
     if (!CurrentShell().ShowFileDialog(request, chosen)) {
         return;
     }
-    OnOpenDocument(chosen);
+    TellUntold(OpenDocument(chosen));
     UpdateAllViews();
 }
 
@@ -408,6 +415,6 @@ void CDibDoc::OnFileSaveAs() {
     if (!CurrentShell().ShowFileDialog(request, chosen)) {
         return;
     }
-    OnSaveDocument(chosen);
+    TellUntold(SaveDocument(chosen));
     UpdateAllViews();
 }

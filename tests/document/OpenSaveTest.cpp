@@ -316,6 +316,28 @@ TEST_F(OpenSave, FileOpenLoadsTheChosenFileIntoThisDocument) {
     EXPECT_EQ(m_shell.UpdatedDocuments(), (std::vector<const void*>{&doc}));
 }
 
+// What the file dialogs of a document cannot do is said, not passed over in silence.
+TEST_F(OpenSave, FileDialogsSayWhatTheyCannotOpenOrWrite) {
+    const std::string picture = WriteNoiseBitmap("kept.bmp", 64, 48);
+    CDibDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(picture));
+    const struct {
+        std::string chosen;
+        bool save;
+        std::string message;
+    } cases[] = {
+        {PathOf("photo.png"), false, PathOf("photo.png") + ": not a picture (.jpg, .bmp) or Fourier file (.ft)"},
+        {PathOf("copy.png"), true, PathOf("copy.png") + ": the program writes .bmp, .jpg and .ft files only"},
+    };
+    for (const auto& c : cases) {
+        m_shell.AnswerFileDialog(c.chosen);
+        c.save ? doc.OnFileSaveAs() : doc.OnFileOpen();
+        ASSERT_FALSE(m_shell.Texts().empty()) << c.chosen;
+        EXPECT_EQ(m_shell.Texts().back(), c.message);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("copy.png")));
+    }
+}
+
 TEST_F(OpenSave, OverlongPathsAreRefused) {
     const std::string path = "/" + std::string(520, 'x') + ".bmp";
     CDibDoc doc;
