@@ -15,7 +15,11 @@ namespace {
 constexpr int kSizes[][2] = {{1920, 960}, {4096, 4096}};
 
 std::string Size(int w, int h) {
-    return "/" + std::to_string(w) + "/" + std::to_string(h);
+    std::string text = "/";  // appended piece by piece: GCC 12 at -O3 misreads the chained form
+    text += std::to_string(w);
+    text += '/';
+    text += std::to_string(h);
+    return text;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -417,12 +417,13 @@ std::vector<std::uint8_t> PackBmpBytes(HDIB& dib, int colorTableBytes) noexcept 
         return bytes;
     }
     try {
-        bytes.reserve(parts->fileHeader.size() + parts->pictureBytes);
+        bytes.resize(parts->fileHeader.size() + parts->pictureBytes);
     } catch (const std::bad_alloc&) {
         return bytes;
     }
-    bytes.insert(bytes.end(), parts->fileHeader.begin(), parts->fileHeader.end());
-    bytes.insert(bytes.end(), parts->picture, parts->picture + parts->pictureBytes);
+    std::copy(parts->fileHeader.begin(), parts->fileHeader.end(), bytes.begin());
+    const auto pictureStart = bytes.begin() + static_cast<std::ptrdiff_t>(parts->fileHeader.size());
+    std::copy_n(parts->picture, parts->pictureBytes, pictureStart);
     return bytes;
 }
 
