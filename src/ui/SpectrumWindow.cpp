@@ -81,9 +81,20 @@ SpectrumWindow::SpectrumWindow(CDibDoc* document, QWidget* parent)
 }
 
 void SpectrumWindow::FollowDocument() {
-    if (m_document != nullptr && m_document->ResultVersion() != m_nShownVersion) {
+    if (m_document == nullptr) {
+        return;
+    }
+    if (m_document->ResultVersion() != m_nShownVersion) {
         OnUpdate();
     }
+    // Save As renames the document without changing its Result.
+    if (const QString title = Title(); windowTitle() != title) {
+        setWindowTitle(title);
+    }
+}
+
+QString SpectrumWindow::Title() const {
+    return QStringLiteral("Spectrum of %1").arg(FromUtf8(m_document->GetTitle()));
 }
 
 SpectrumWindow::~SpectrumWindow() = default;
@@ -99,7 +110,7 @@ void SpectrumWindow::OnUpdate() {
     RadiusRange range;
     if (m_document != nullptr) {
         m_nShownVersion = m_document->ResultVersion();
-        setWindowTitle(QStringLiteral("Spectrum of %1").arg(FromUtf8(m_document->GetTitle())));
+        setWindowTitle(Title());
         CFourierTransform& engine = m_document->m_Fourier;
         const CSize size = engine.m_sizePicture;
         const DibFacts facts = m_document->m_hDIB ? DibDescribe(m_document->m_hDIB.Lock()) : DibFacts{};

@@ -63,8 +63,11 @@ private:
     void ShowPicture();
     void AskAndSave();
     void AskAndPrint();
-    // Computes again when the document's Result changed since the last time.
+    // Computes again when the document's Result changed since the last time, and
+    // takes a new title when the document was renamed.
     void FollowDocument();
+    // "Spectrum of " and the document's title.
+    QString Title() const;
 
     CDibDoc* m_document;
     QTabBar* m_tabs;

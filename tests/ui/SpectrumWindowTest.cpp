@@ -294,6 +294,11 @@ private slots:
         QCOMPARE(frame.ActiveChild()->windowTitle(), QStringLiteral("Spectrum of wave.bmp"));
         // The spectrum window is not numbered among the picture's windows.
         QCOMPARE(frame.WindowsOf(*document).front()->windowTitle(), QStringLiteral("wave.bmp"));
+        // Renamed (by Save As, say), the document gives both windows its new name.
+        document->SetTitle("sea.jpg");
+        frame.OnIdle();
+        QTRY_COMPARE(frame.ActiveChild()->windowTitle(), QStringLiteral("Spectrum of sea.jpg"));
+        QCOMPARE(frame.WindowsOf(*document).front()->windowTitle(), QStringLiteral("sea.jpg"));
 
         QVERIFY(frame.Route(ID_VIEW_200));
         QCOMPARE(window->Zoom(), ZOOM_200);
