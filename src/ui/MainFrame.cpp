@@ -590,12 +590,30 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
 // --- Closing and dropped files ---------------------------------------------------------------
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Every modified document is asked about before any window closes: one Cancel keeps them all.
+    if (!QuerySaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    m_closingDocument = true;  // answered already
     m_area->closeAllSubWindows();
+    m_closingDocument = false;
     if (!m_area->subWindowList().isEmpty()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::QuerySaveAllModified() {
+    std::set<const CDibDoc*> asked;
+    for (QMdiSubWindow* window : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child != nullptr && asked.insert(&child->Document()).second && !QuerySaveModified(child->Document())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

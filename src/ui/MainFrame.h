@@ -95,6 +95,8 @@ private:
     void UpdateActionStates(const QList<QAction*>& actions);
     void OnActiveChildChanged();
     void UpdateTitles(const CDibDoc& document);
+    // Asks about each modified document in turn; false at the first Cancel.
+    bool QuerySaveAllModified();
     // Updates the titles of every document whose name changed since its windows were titled.
     void RefreshTitles();
     void UpdateFrameTitle();

@@ -595,6 +595,28 @@ private slots:
         QVERIFY(App().Documents().empty());
     }
 
+    // Exit asks about every modified document before it closes any: Cancel at the
+    // second question keeps all three documents, the unmodified one included.
+    void cancellingExitClosesNothing() {
+        CDibDoc* first = App().NewDocument();
+        App().NewDocument();
+        CDibDoc* third = App().NewDocument();
+        first->SetModifiedFlag();
+        third->SetModifiedFlag();
+        m_shell->answers = {MessageAnswer::No, MessageAnswer::Cancel};
+        QVERIFY(!Frame().close());
+        Settle();
+        QCOMPARE(m_shell->messages.size(), std::size_t{2});
+        QCOMPARE(App().Documents().size(), std::size_t{3});
+        QCOMPARE(Frame().MdiArea()->subWindowList().size(), 3);
+
+        m_shell->answers = {MessageAnswer::No, MessageAnswer::No};
+        QVERIFY(Frame().close());
+        Settle();
+        QCOMPARE(m_shell->messages.size(), std::size_t{4});  // each asked once more, no more
+        QVERIFY(App().Documents().empty());
+    }
+
     // Enter on the picture view, 1/R and Okay: the same Result as the command-line program.
     void enterRunsTheFourierOperationLikeTheCommandLine() {
         CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("enter.bmp")));
