@@ -180,7 +180,9 @@ void CDibView::keyPressEvent(QKeyEvent* event) {
         default: break;
     }
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).unicode() < 0x80) {
+    // The one-character commands are plain keys; Alt+- and the like belong to menus and the desktop.
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (plain && text.size() == 1 && text.at(0).unicode() < 0x80) {
         Apply(m_logic.OnChar(static_cast<char>(text.at(0).unicode())));
     }
     QAbstractScrollArea::keyPressEvent(event);

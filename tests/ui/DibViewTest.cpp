@@ -175,6 +175,21 @@ private slots:
         QCOMPARE(view.viewport()->grab().toImage().pixel(0, 0) & 0xFFFFFFu, qRgb(90, 90, 90) & 0xFFFFFFu);
     }
 
+    // The one-character commands answer plain keys only: Alt+- must not replace the Result.
+    void oneCharacterCommandsIgnoreAltAndCtrl() {
+        ShownView shown(MakeNoisePicture24(16, 8, 6), {60, 40});
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        const std::vector<std::uint8_t> before = Pixels(shown.doc.m_hDIB);
+        for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::ControlModifier}) {
+            QTest::keyClick(shown.view.viewport(), '-', modifier);
+            QTest::keyClick(shown.view.viewport(), 's', modifier);
+        }
+        QVERIFY(shown.shell.Messages().empty());
+        QCOMPARE(Pixels(shown.doc.m_hDIB), before);
+        QTest::keyClick(shown.view.viewport(), 's');  // the plain key still shows the statistics
+        QVERIFY(!shown.shell.Messages().empty());
+    }
+
     void checkMarkFollowsTheMagnification() {
         ScriptedShell shell;
         CDibDoc doc;
