@@ -183,6 +183,8 @@ Repaint DibViewLogic::CopyToResultBytes(std::span<const std::uint8_t> bytes) {
     if (!copied) {
         return Repaint::None;
     }
+    // The new Result is on screen behind the message that announces it.
+    m_document->UpdateAllViews();
     ShowMessage("Clipboard picture copied to Result.");
     return Repaint::Invalidate;
 }
