@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "document/DibDoc.h"
@@ -400,11 +401,26 @@ CChildFrame* CMainFrame::AddChildWindowShowing(CDibDoc& document, DocumentComman
     });
     m_area->addSubWindow(child);
     child->resize(std::max(320, m_area->width() * 2 / 3), std::max(240, m_area->height() * 2 / 3));
+    PlaceNewChild(*child);
     child->show();
     view->setFocus();
     UpdateTitles(document);
     OnActiveChildChanged();
     return child;
+}
+
+// New windows step down and to the right from the top left, one title bar at a time, and
+// start again at the top left before one would reach past the area.
+void CMainFrame::PlaceNewChild(QMdiSubWindow& child) {
+    if (m_area->activeSubWindow() != nullptr && m_area->activeSubWindow()->isMaximized()) {
+        return;  // it opens maximised as well
+    }
+    const int step = std::max(1, child.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &child));
+    const int room = std::min(m_area->width() - child.width(), m_area->height() - child.height());
+    const int places = std::max(1, room / step + 1);
+    const int index = static_cast<int>(m_area->subWindowList().size()) - 1;
+    const int offset = (index % places) * step;
+    child.move(offset, offset);
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {

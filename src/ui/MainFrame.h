@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class CDibDoc;
 class DocumentCommands;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -95,6 +97,8 @@ private:
     void UpdateActionStates(const QList<QAction*>& actions);
     void OnActiveChildChanged();
     void UpdateTitles(const CDibDoc& document);
+    // Puts a new child window where it can be seen whole, if the area allows.
+    void PlaceNewChild(QMdiSubWindow& child);
     // Asks about each modified document in turn; false at the first Cancel.
     bool QuerySaveAllModified();
     // Updates the titles of every document whose name changed since its windows were titled.

@@ -595,6 +595,21 @@ private slots:
         QVERIFY(App().Documents().empty());
     }
 
+    // However many documents are opened, each new window starts whole inside the area.
+    void newWindowsOpenInsideTheArea() {
+        for (int i = 0; i < 9; ++i) {
+            App().NewDocument();
+        }
+        Settle();
+        const QRect area = Frame().MdiArea()->viewport()->rect();
+        QPoint previous(-1, -1);
+        for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+            QVERIFY2(area.contains(window->geometry()), qPrintable(window->windowTitle()));
+            QVERIFY(window->pos() != previous);  // one does not hide the one before
+            previous = window->pos();
+        }
+    }
+
     // Exit asks about every modified document before it closes any: Cancel at the
     // second question keeps all three documents, the unmodified one included.
     void cancellingExitClosesNothing() {
