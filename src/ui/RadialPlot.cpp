@@ -110,7 +110,8 @@ PlotAxes AxesFor(const RadialSpectrum& radial) {
 }
 
 RadialPlot::RadialPlot(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(320, 240);
+    // Small enough that Tile can fit the spectrum window among many others; the plot scales.
+    setMinimumSize(160, 120);
 }
 
 void RadialPlot::SetSpectrum(RadialSpectrum radial, RadiusRange range) {

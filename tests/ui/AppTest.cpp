@@ -610,6 +610,24 @@ private slots:
         }
     }
 
+    // Tile fits seven windows, a spectrum window among them, into the frame as it is.
+    void tileKeepsTheFrameSize() {
+        QVERIFY(App().OpenDocumentFile(Picture(QStringLiteral("tiled.bmp"))) != nullptr);
+        QVERIFY(Frame().Route(ID_VIEW_SPECTRUM));
+        for (int i = 0; i < 5; ++i) {
+            App().NewDocument();
+        }
+        Settle();
+        const QSize before = Frame().size();
+        QVERIFY(Frame().Route(ID_WINDOW_TILE_HORZ));
+        Settle();
+        QCOMPARE(Frame().size(), before);
+        const QRect area = Frame().MdiArea()->viewport()->rect();
+        for (QMdiSubWindow* window : Frame().MdiArea()->subWindowList()) {
+            QVERIFY2(area.contains(window->geometry()), qPrintable(window->windowTitle()));
+        }
+    }
+
     // Exit asks about every modified document before it closes any: Cancel at the
     // second question keeps all three documents, the unmodified one included.
     void cancellingExitClosesNothing() {
