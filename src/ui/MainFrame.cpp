@@ -202,12 +202,21 @@ void CMainFrame::BuildKeys() {
         });
         addAction(action);
     }
-    // The desktop's key for closing the active child window, shown in the File menu beside Close.
-    auto* closeChild = new QAction(this);
-    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    closeChild->setShortcutContext(Qt::WindowShortcut);
-    connect(closeChild, &QAction::triggered, m_area, &QMdiArea::closeActiveSubWindow);
-    addAction(closeChild);
+    // The desktop's keys for child windows: Ctrl+F4 closes the active one (the File menu
+    // shows it beside Close), Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous.
+    const struct {
+        QKeyCombination key;
+        void (QMdiArea::*slot)();
+    } childKeys[] = {{Qt::CTRL | Qt::Key_F4, &QMdiArea::closeActiveSubWindow},
+                     {Qt::CTRL | Qt::Key_F6, &QMdiArea::activateNextSubWindow},
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_F6, &QMdiArea::activatePreviousSubWindow}};
+    for (const auto& childKey : childKeys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(childKey.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, m_area, childKey.slot);
+        addAction(action);
+    }
 }
 
 void CMainFrame::BuildToolBar() {

@@ -492,12 +492,20 @@ private slots:
         QCOMPARE(Frame().windowTitle(), QStringLiteral("Bitmap Ondulix Modification - after.jpg"));
     }
 
-    void ctrlF4ClosesTheActiveWindow() {
+    void ctrlF6MovesAndCtrlF4ClosesTheActiveWindow() {
         CDibDoc* doc = App().OpenDocumentFile(Picture(QStringLiteral("keyclose.bmp")));
         QVERIFY(doc != nullptr);
         QVERIFY(Frame().Route(ID_WINDOW_NEW));
         Frame().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+        const auto windows = Frame().WindowsOf(*doc);
+        QCOMPARE(Frame().ActiveChild(), windows[1]);
+        Frame().ActiveChild()->showMinimized();  // a minimised window has no view to take keys
+        QTest::keyClick(Frame().windowHandle(), Qt::Key_F6, Qt::ControlModifier);
+        QTRY_COMPARE(Frame().ActiveChild(), windows[0]);
+        QTest::keyClick(Frame().windowHandle(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(Frame().ActiveChild(), windows[1]);
+        windows[1]->showNormal();
         QTest::keyClick(Frame().windowHandle(), Qt::Key_F4, Qt::ControlModifier);
         Settle();
         QCOMPARE(Frame().WindowsOf(*doc).size(), std::size_t{1});
