@@ -177,6 +177,8 @@ void CDibView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter: OnCommand(ID_FOURIER_MODIFY); return;
         case Qt::Key_Space: OnCommand(ID_COLOR_CHANGE); return;
+        case Qt::Key_Home: ScrollToCorner(false); return;  // the picture's top left
+        case Qt::Key_End: ScrollToCorner(true); return;    // its bottom right
         default: break;
     }
     const QString text = event->text();
@@ -186,6 +188,12 @@ void CDibView::keyPressEvent(QKeyEvent* event) {
         Apply(m_logic.OnChar(static_cast<char>(text.at(0).unicode())));
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CDibView::ScrollToCorner(bool farEnd) {
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setValue(farEnd ? bar->maximum() : bar->minimum());
+    }
 }
 
 bool CDibView::OnCommand(int id) {

@@ -70,6 +70,8 @@ protected:
 private:
     // Carries out what a command asks of the window.
     void Apply(Repaint repaint);
+    // Scrolls to the picture's top left, or to its bottom right.
+    void ScrollToCorner(bool farEnd);
     // The scroll bars for a total size (none at Fit to Window).
     void UpdateScrollBars(CSize total);
     void OnFilePrint();

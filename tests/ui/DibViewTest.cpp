@@ -153,11 +153,20 @@ private slots:
             return QString();
         };
         const QRect viewport(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size());
-        for (const QPoint scroll : {QPoint(13, 0), QPoint(13, 29), QPoint(5, 7), QPoint(300, 250), QPoint(299, 251),
-                                    QPoint(0, 0)}) {
-            view.horizontalScrollBar()->setValue(scroll.x());
-            view.verticalScrollBar()->setValue(scroll.y());
+        QScrollBar* across = view.horizontalScrollBar();
+        QScrollBar* down = view.verticalScrollBar();
+        const QPoint farEnd(across->maximum(), down->maximum());
+        // Set by the scroll bars, and by End and Home for the far corner and the start.
+        for (const QPoint scroll : {QPoint(13, 0), QPoint(13, 29), QPoint(5, 7), farEnd, QPoint(300, 250),
+                                    QPoint(299, 251), QPoint(0, 0)}) {
+            if (scroll == farEnd || scroll == QPoint(0, 0)) {
+                QTest::keyClick(view.viewport(), scroll == farEnd ? Qt::Key_End : Qt::Key_Home);
+            } else {
+                across->setValue(scroll.x());
+                down->setValue(scroll.y());
+            }
             QCoreApplication::processEvents();
+            QCOMPARE(QPoint(across->value(), down->value()), scroll);
             const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().copy(viewport);
             QCOMPARE(check(onScreen, scroll), QString());
             QCOMPARE(check(view.viewport()->grab().toImage(), scroll), QString());
