@@ -143,8 +143,8 @@ private slots:
             reason = shown.toPlainText();
             QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
         });
-        ShowFailure("can't read /tmp/a<b>.jpg", "the file ends inside the <picture> & its rows");
-        QCOMPARE(text, QStringLiteral("can't read /tmp/a<b>.jpg"));
+        ShowFailure("can't read pictures/a<b>.jpg", "the file ends inside the <picture> & its rows");
+        QCOMPARE(text, QStringLiteral("can't read pictures/a<b>.jpg"));
         QCOMPARE(reason, QStringLiteral("the file ends inside the <picture> & its rows"));
     }
 
