@@ -10,13 +10,6 @@
 
 namespace {
 
-// A failure the work left untold is told where the user asked for it.
-void TellUntold(const Outcome& outcome) {
-    if (outcome.NeedsTelling()) {
-        ShowMessage(outcome.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
-    }
-}
-
 constexpr const char* kFileFilter =
     "Jpeg files (*.jpg)|*.jpg|Bitmap files (*.bmp)|*.bmp|Fourier files (*.ft)|*.ft|All files(*.*)|*.*||";
 constexpr const char* kPathTooLong = "The path is longer than 511 characters.";

@@ -24,8 +24,7 @@ private:
 // What the shell shows while an entry runs: "Queue entry 2 of 5: hills_b.jpg", the file it
 // makes, so that the entries of several documents in Execute All Queues tell themselves apart.
 std::string QueueEntryStep(int entry, int count, const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = path.substr(GetDirectory(path).size());
     return "Queue entry " + std::to_string(entry) + " of " + std::to_string(count) + ": " + name;
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Outcome.h"
+
 namespace {
 
 // Used before any real shell is installed: nothing may be lost silently, and
@@ -42,6 +44,12 @@ MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons, Message
 
 void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon) {
     CurrentShell().ShowFailure(text, reason, icon);
+}
+
+void TellUntold(const Outcome& outcome, MessageIcon icon) {
+    if (outcome.NeedsTelling()) {
+        ShowMessage(outcome.Reason(), MessageButtons::Ok, icon);
+    }
 }
 
 CDocument* FindActiveDocument() {

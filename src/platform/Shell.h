@@ -8,6 +8,7 @@
 #include "platform/ModalDialog.h"
 
 class CDocument;
+class Outcome;
 
 // The services the core asks of the window system. One instance is current for
 // the whole process: the Qt shell in the GUI, the command-line shell in the CLI,
@@ -116,6 +117,9 @@ MessageAnswer ShowMessage(std::string_view text, MessageButtons buttons = Messag
 
 // Shows a failure and its reason through the current shell.
 void ShowFailure(std::string_view text, std::string_view reason, MessageIcon icon = MessageIcon::None);
+
+// Shows the reason of a failure that no message has told yet, where the user asked for the work.
+void TellUntold(const Outcome& outcome, MessageIcon icon = MessageIcon::Exclamation);
 
 // The document of the active window; null after telling the user which link is
 // missing ("Sorry Null, No Main Window ", … "Sorry Null, No Doc").

@@ -22,14 +22,6 @@ namespace {
 
 const QString kBmpMime = QString::fromLatin1(kClipboardBmpType.data(), static_cast<qsizetype>(kClipboardBmpType.size()));
 
-QRect ToQRect(const CRect& r) {
-    return {r.left, r.top, r.Width(), r.Height()};
-}
-
-CRect ToCRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
 // An image as a 24-bit picture behind a bitmap file header; empty when it cannot be made.
 QByteArray ImageAsBmpBytes(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);

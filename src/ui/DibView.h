@@ -16,9 +16,6 @@ class QMimeData;
 class QPainter;
 class QPrinter;
 
-// Grey around the picture.
-inline constexpr QRgb kViewBackground = qRgb(kViewBackgroundGrey, kViewBackgroundGrey, kViewBackgroundGrey);
-
 // Prints the Result of the view's document on one page of `printer`: at the top
 // left, as large as the page allows with its proportions kept in inches. Sets
 // the status text, as every paint does. False when nothing could be printed.

@@ -50,9 +50,7 @@ bool SaveToItsFile(CDibDoc& document) {
         }
     }
     const Outcome saved = document.SaveDocument(path);
-    if (saved.NeedsTelling()) {
-        ShowMessage(saved.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
-    }
+    TellUntold(saved);
     if (!saved) {
         return false;
     }

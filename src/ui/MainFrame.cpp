@@ -402,9 +402,6 @@ CChildFrame* CMainFrame::AddChildWindowShowing(CDibDoc& document, DocumentComman
     connect(child, &QObject::destroyed, this, [this, child, doc] {
         m_documentTargets.erase(child);
         UpdateTitles(*doc);
-        if (!HasAnyWindowOf(*doc)) {
-            m_shownTitles.erase(doc);
-        }
         emit childWindowClosed(doc);
         OnActiveChildChanged();
     });
@@ -457,12 +454,12 @@ bool CMainFrame::HasAnyWindowOf(const CDibDoc& document) const {
     });
 }
 
-// Save As and Open rename a document behind its windows' backs.
+// Save As and Open rename a document behind its windows' backs; a title set again unchanged costs nothing.
 void CMainFrame::RefreshTitles() {
     std::set<const CDibDoc*> seen;
     for (const auto& entry : m_documentTargets) {
         const CDibDoc& document = static_cast<const CChildFrame*>(entry.first)->Document();
-        if (seen.insert(&document).second && m_shownTitles[&document] != document.GetTitle()) {
+        if (seen.insert(&document).second) {
             UpdateTitles(document);
         }
     }
@@ -472,7 +469,6 @@ void CMainFrame::RefreshTitles() {
 // creation order; a window that names what it shows (the spectrum window) keeps its own
 // title and is not counted.
 void CMainFrame::UpdateTitles(const CDibDoc& document) {
-    m_shownTitles[&document] = document.GetTitle();
     const QString title = Text(document.GetTitle());
     std::vector<CChildFrame*> pictureWindows;
     for (CChildFrame* window : WindowsOf(document)) {

@@ -101,7 +101,7 @@ private:
     void PlaceNewChild(QMdiSubWindow& child);
     // Asks about each modified document in turn; false at the first Cancel.
     bool QuerySaveAllModified();
-    // Updates the titles of every document whose name changed since its windows were titled.
+    // Titles every document's windows again, for names changed behind their backs.
     void RefreshTitles();
     void UpdateFrameTitle();
     bool QuerySaveModified(CDibDoc& document);
@@ -118,7 +118,6 @@ private:
     int m_currentMenu = 0;
     QTimer m_idleTimer;
     std::map<QObject*, DocumentCommands*> m_documentTargets;
-    std::map<const CDibDoc*, std::string> m_shownTitles;  // each document's title as its windows show it
     bool m_closingDocument = false;
 };
 

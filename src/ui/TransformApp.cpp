@@ -117,9 +117,7 @@ CDibDoc* CTransformApp::OpenDocumentFile(const QString& path) {
     const std::string file = ToUtf8(QFileInfo(path).absoluteFilePath());
     auto document = std::make_unique<CDibDoc>();
     const Outcome opened = document->OpenDocument(file);
-    if (opened.NeedsTelling()) {
-        ShowMessage(opened.Reason(), MessageButtons::Ok, MessageIcon::Exclamation);
-    }
+    TellUntold(opened);
     // A picture that was read but could not be prepared opens as an empty document.
     const bool pictureRead = !document->GetPathName().empty();
     if (opened.IsFailed() && !pictureRead) {

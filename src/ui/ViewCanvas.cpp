@@ -7,19 +7,8 @@
 #include <QPainter>
 
 #include "picture/DibSampling.h"
-#include "view/ViewLayout.h"
 
 namespace {
-
-constexpr QRgb kGrey = qRgb(kViewBackgroundGrey, kViewBackgroundGrey, kViewBackgroundGrey);
-
-QRect ToQRect(const CRect& r) {
-    return {r.left, r.top, r.Width(), r.Height()};
-}
-
-CRect ToCRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 std::uint32_t* PixelRow(QImage& image, int y) {
     return reinterpret_cast<std::uint32_t*>(image.bits() + static_cast<qsizetype>(y) * image.bytesPerLine());
@@ -27,7 +16,7 @@ std::uint32_t* PixelRow(QImage& image, int y) {
 
 void FillGrey(QImage& image, const QRect& r) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        std::fill_n(PixelRow(image, y) + r.left(), r.width(), kGrey);
+        std::fill_n(PixelRow(image, y) + r.left(), r.width(), kViewBackground);
     }
 }
 
@@ -80,7 +69,7 @@ void ViewCanvas::Paint(QPainter& painter, const ViewScene& scene, const QRect& e
     }
     Follow(scene);
     if (m_pixels.isNull()) {  // no memory for the kept pixels: grey rather than nothing
-        painter.fillRect(visible, QColor(kGrey));
+        painter.fillRect(visible, QColor(kViewBackground));
         return;
     }
     const QRegion missing = QRegion(visible) - m_rendered;

@@ -7,8 +7,20 @@
 
 #include "picture/Dib.h"
 #include "platform/Types.h"
+#include "view/ViewLayout.h"
 
 class QPainter;
+
+// Grey around the picture.
+inline constexpr QRgb kViewBackground = qRgb(kViewBackgroundGrey, kViewBackgroundGrey, kViewBackgroundGrey);
+
+inline QRect ToQRect(const CRect& r) {
+    return {r.left, r.top, r.Width(), r.Height()};
+}
+
+inline CRect ToCRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 // What a view's viewport of `viewport` size shows: the `source` part of `*dib`
 // stretched over `destination` (viewport coordinates, scrolling applied), grey

@@ -16,9 +16,7 @@ CSize AnnouncePictureSize(const CDibDoc& document) {
 
 // A failure the document left silent is told here, where the user asked for the work.
 void Tell(const Outcome& outcome) {
-    if (outcome.NeedsTelling()) {
-        ShowMessage(outcome.Reason());
-    }
+    TellUntold(outcome, MessageIcon::None);
 }
 
 // Statistics as the s key shows them: truncated toward zero.

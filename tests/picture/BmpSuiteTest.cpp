@@ -20,12 +20,12 @@
 
 namespace {
 
-enum class Outcome { Decoded, Refused };
+enum class Verdict { Decoded, Refused };
 
 struct SuiteFile {
     const char* folder;
     const char* name;
-    Outcome outcome;
+    Verdict outcome;
     // The reference-png rendering with the same pixels, or null when there is none.
     const char* reference;
     // How far a channel may be from the reference: the renderings of the 8-bit
@@ -39,8 +39,8 @@ void PrintTo(const SuiteFile& file, std::ostream* os) {
     *os << file.folder << "/" << file.name;
 }
 
-constexpr Outcome D = Outcome::Decoded;
-constexpr Outcome R = Outcome::Refused;
+constexpr Verdict D = Verdict::Decoded;
+constexpr Verdict R = Verdict::Refused;
 
 const SuiteFile kSuite[] = {
     {"good", "pal1.bmp", D, "pal1.png", 0, ""},
@@ -124,7 +124,7 @@ TEST_P(BmpSuite, ReadsOrRefusesTheFile) {
     HDIB dib;
     CSize size{-1, -1};
     const int result = LoadBmpFile(path, dib, size);
-    if (file.outcome == Outcome::Refused) {
+    if (file.outcome == Verdict::Refused) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(shell.Texts(), std::vector<std::string>{"Failed to read 2: " + path});
         EXPECT_TRUE(dib.IsNull());

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class Outcome {
+enum class Verdict {
     Decoded,         // as libjpeg decodes it
     Grey,            // each pixel's three bytes are libjpeg's grey sample
     FourComponents,  // CMYK or YCCK, as a 24-bit picture of its size
@@ -30,7 +30,7 @@ enum class Outcome {
 
 struct CorpusFile {
     const char* name;
-    Outcome outcome;
+    Verdict outcome;
     int width;  // of a decoded file
     int height;
 };
@@ -39,10 +39,10 @@ void PrintTo(const CorpusFile& file, std::ostream* os) {
     *os << file.name;
 }
 
-constexpr Outcome D = Outcome::Decoded;
-constexpr Outcome G = Outcome::Grey;
-constexpr Outcome C = Outcome::FourComponents;
-constexpr Outcome F = Outcome::Refused;
+constexpr Verdict D = Verdict::Decoded;
+constexpr Verdict G = Verdict::Grey;
+constexpr Verdict C = Verdict::FourComponents;
+constexpr Verdict F = Verdict::Refused;
 
 const CorpusFile kCorpus[] = {
     // valid
@@ -97,7 +97,7 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
     const int result = LoadJpegFile(path, dib, size);
     const std::optional<JpegPicture> reference = DecodeJpegReference(ReadFileBytes(path));
     switch (file.outcome) {
-        case Outcome::Decoded: {
+        case Verdict::Decoded: {
             ASSERT_EQ(result, 1);
             EXPECT_TRUE(shell.Texts().empty());
             EXPECT_EQ(size, (CSize{file.width, file.height}));
@@ -113,7 +113,7 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
             }
             break;
         }
-        case Outcome::Grey: {
+        case Verdict::Grey: {
             ASSERT_EQ(result, 1);
             EXPECT_EQ(size, (CSize{file.width, file.height}));
             ASSERT_TRUE(reference);
@@ -127,7 +127,7 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
             }
             break;
         }
-        case Outcome::FourComponents:
+        case Verdict::FourComponents:
             ASSERT_EQ(result, 1);
             ASSERT_TRUE(reference);
             EXPECT_EQ(reference->components, 4);
@@ -135,7 +135,7 @@ TEST_P(JpegCorpus, ReadsOrRefusesTheFile) {
             EXPECT_EQ(DibDescribe(dib.Lock()).bitCount, 24);
             EXPECT_TRUE(shell.Texts().empty());
             break;
-        case Outcome::Refused:
+        case Verdict::Refused:
             EXPECT_EQ(result, 0);
             ASSERT_EQ(shell.Messages().size(), 1u);
             EXPECT_EQ(shell.Messages()[0].text, "can't read " + path);
