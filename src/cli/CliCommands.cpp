@@ -1,7 +1,6 @@
 #include "cli/CliCommands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "cli/PngFile.h"
+#include "dialogs/DataExchange.h"
 #include "document/DibDoc.h"
 #include "fourier/RadialSpectrum.h"
 #include "fourier/SizeRule.h"
@@ -60,13 +60,6 @@ constexpr std::pair<const char*, int> kChannelsForPrinting[] = {{"red", 2}, {"gr
 
 // Quality of the JPEG files written, as everywhere in the program.
 constexpr int kJpegQuality = 90;
-
-// A number as a person writes it: 2, 0.5, 120.
-std::string Number(double d) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, d);
-    return std::string(text, result.ptr);
-}
 
 class CommandRunner {
 public:
@@ -306,8 +299,8 @@ private:
         for (const auto& [name, c] : kChannelsForPrinting) {
             const PowerLawFit fit = FitPowerLaw(radial, c, range);
             if (fit.nRings < 2) {
-                m_shell.Report(std::string(name) + ": fewer than two rings between " + Number(range.first) + " and " +
-                               Number(range.last) + " have any power; no slope");
+                m_shell.Report(std::string(name) + ": fewer than two rings between " + FormatDialogDouble(range.first) +
+                               " and " + FormatDialogDouble(range.last) + " have any power; no slope");
                 status = kExitFailed;
                 continue;
             }

@@ -22,12 +22,13 @@ bool SavePngFile(const std::string& path, const HDIB& dib) {
     if (!dib) {
         return false;
     }
-    const DibFacts facts = DibDescribe(dib.Lock());
-    const CSize size = facts.size;
+    const std::optional<CSize> plain = PlainPicture24Size(dib);
+    if (!plain) {
+        return false;
+    }
+    const CSize size = *plain;
     const std::int64_t rowBytes = DibRowBytes(24LL * size.cx);
-    const bool plain24 = facts.isInfoHeader && facts.bitCount == 24 && facts.colorTableBytes == 0;
-    if (!plain24 || size.cx <= 0 || size.cy <= 0 || rowBytes > std::numeric_limits<png_int_32>::max() ||
-        kInfoHeaderSize + rowBytes * size.cy > static_cast<std::int64_t>(dib.Size())) {
+    if (rowBytes > std::numeric_limits<png_int_32>::max()) {
         return false;
     }
     ReplacingFile out(path);

@@ -31,7 +31,7 @@ FastTransform::FastTransform(int nWidth, int nHeight)
       m_nPlaneSize((static_cast<std::size_t>(nHeight) * static_cast<std::size_t>(m_nHalfColumns) + 3) / 4 * 4) {}
 
 int FastTransform::ThreadsFor(std::int64_t nPixels) {
-    return nPixels >= kTwoThreadPixels ? 2 : 1;
+    return nPixels >= kTwoThreadPixels ? 2 : 1;  // the rule of TwoThreadsFor, for FFTW's thread count
 }
 
 bool FastTransform::Prepare() {

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "fourier/SpectrumPicture.h"
+
 namespace {
 
 // The largest |u| whose (u, v) still lies in a ring of radius ≤ maxRadius:
@@ -29,8 +31,7 @@ int RowHalfWidth(int v, int maxRadius) {
 RadialSpectrum ComputeRadialSpectrum(std::span<const CComplex> spectrum, CSize size) {
     const int w = size.cx;
     const int h = size.cy;
-    if (w <= 0 || h <= 0 || w % 2 != 0 || h % 2 != 0 ||
-        spectrum.size() != 3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h)) {
+    if (!FitsSpectrum(spectrum, size)) {
         return {};
     }
     RadialSpectrum radial;

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool FitsSpectrum(std::span<const CComplex> spectrum, CSize size) {
-    return size.cx > 0 && size.cy > 0 && size.cx % 2 == 0 && size.cy % 2 == 0 &&
-           spectrum.size() == 3 * static_cast<std::uint64_t>(size.cx) * static_cast<std::uint64_t>(size.cy);
-}
-
 // The spectrum of the grey picture (b + g + r)/3 at element k of a block.
 CComplex GreyElement(const CComplex* spectrum, std::size_t plane, std::size_t k) {
     const CComplex& b = spectrum[k];
@@ -61,11 +56,6 @@ std::uint8_t PhaseLevel(const CComplex& z) {
     return ClampToByte(127.5 + std::atan2(z.m_im, z.m_re) * (127.5 / kPi));
 }
 
-// Large pictures are worked on two threads, as the transform that made the spectrum is.
-bool TwoThreadsFor(CSize size) {
-    return static_cast<std::int64_t>(size.cx) * size.cy >= kTwoThreadPixels;
-}
-
 // A W × H picture whose pixel (x, y) gets its bytes from pixel(bytes, k), with
 // k = y·W + x the index of its frequency inside a channel block.
 template <typename PixelFn>
@@ -76,7 +66,7 @@ HDIB SpectrumDib(CSize size, PixelFn pixel) {
     }
     std::uint8_t* bits = DibPixels(dib.Lock(), 0);
     const auto stride = static_cast<std::size_t>(DibRowBytes(24LL * size.cx));
-    ForRowHalves(size.cy, TwoThreadsFor(size), [&](int first, int last) {
+    ForRowHalves(size.cy, TwoThreadsFor(size.cx, size.cy), [&](int first, int last) {
         std::size_t k = static_cast<std::size_t>(first) * size.cx;
         for (int y = first; y < last; ++y) {
             std::uint8_t* bytes = bits + y * stride;
@@ -150,6 +140,11 @@ float LargestOffCentre(std::size_t first, std::size_t last, std::size_t centre, 
 
 }  // namespace
 
+bool FitsSpectrum(std::span<const CComplex> spectrum, CSize size) {
+    return size.cx > 0 && size.cy > 0 && size.cx % 2 == 0 && size.cy % 2 == 0 &&
+           spectrum.size() == 3 * static_cast<std::uint64_t>(size.cx) * static_cast<std::uint64_t>(size.cy);
+}
+
 HDIB SpectrumMagnitudeDib(std::span<const CComplex> spectrum, CSize size, SpectrumColors colors) {
     if (!FitsSpectrum(spectrum, size)) {
         return {};
@@ -173,7 +168,7 @@ HDIB SpectrumMagnitudeDib(std::span<const CComplex> spectrum, CSize size, Spectr
     // |G| lie far below 1, where ln(1 + |G|) is |G| itself and would show black.
     const double scaleSquared = static_cast<double>(plane) * static_cast<double>(plane);
     float largestOfHalf[2] = {0.0F, 0.0F};
-    ForRowHalves(size.cy, TwoThreadsFor(size), [&](int firstRow, int lastRow) {
+    ForRowHalves(size.cy, TwoThreadsFor(size.cx, size.cy), [&](int firstRow, int lastRow) {
         const std::size_t first = static_cast<std::size_t>(firstRow) * size.cx;
         const std::size_t last = static_cast<std::size_t>(lastRow) * size.cx;
         float& largest = largestOfHalf[firstRow == 0 ? 0 : 1];

@@ -25,6 +25,9 @@ enum class SpectrumColors {
     Grey,      // one grey picture: the spectrum of the channels' mean
 };
 
+// Whether `spectrum` holds the three channels of an even, positive W × H block.
+bool FitsSpectrum(std::span<const CComplex> spectrum, CSize size);
+
 // log(1 + |F|), scaled so that the largest value off the centre is white; the
 // centre (the average, far larger) is clamped to white. F = W·H·G is the
 // transform as a plain sum: the engine's G carries a factor 1/(W·H) that would

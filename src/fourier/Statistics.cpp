@@ -161,7 +161,7 @@ void CFourierTransform::AdjustColor(const std::uint8_t* pOrig, const double* pPi
     }
     const int n = 3 * m_sizePicture.cx;
     // The division of the gamma curve makes this bound by arithmetic: large pictures use two cores.
-    const bool twoThreads = static_cast<std::int64_t>(m_sizePicture.cx) * m_sizePicture.cy >= kTwoThreadPixels;
+    const bool twoThreads = TwoThreadsFor(m_sizePicture.cx, m_sizePicture.cy);
     const auto row = [&](auto adjust) {
         ForRowHalves(m_sizePicture.cy, twoThreads, [&](int first, int last) {
             for (int y = first; y < last; ++y) {

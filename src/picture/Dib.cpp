@@ -99,3 +99,15 @@ HDIB CreateDib24(int width, int height) {
     }
     return dib;
 }
+
+std::optional<CSize> PlainPicture24Size(const HDIB& dib) {
+    if (dib.Size() < static_cast<std::size_t>(kInfoHeaderSize) || ReadLE32(dib.Lock()) != kInfoHeaderSize) {
+        return std::nullopt;
+    }
+    const DibFacts facts = DibDescribe(dib.Lock());
+    if (facts.bitCount != 24 || facts.colorTableBytes != 0 || facts.size.cx <= 0 || facts.size.cy <= 0 ||
+        DibBlockSize24(facts.size.cx, facts.size.cy) > dib.Size()) {
+        return std::nullopt;
+    }
+    return facts.size;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/MemoryBlock.h"
 #include "platform/Types.h"
@@ -66,6 +67,10 @@ HDIB DuplicateDib(const HDIB& dib);
 
 // Bytes of a 24-bit picture block: 40 + height × DibRowBytes(24 × width).
 std::uint64_t DibBlockSize24(int width, int height);
+
+// The size of a 24-bit picture with the 40-byte header, no colour table and
+// all its rows in the block; nothing for any other picture.
+std::optional<CSize> PlainPicture24Size(const HDIB& dib);
 
 // A new zero-filled 24-bit picture with its header written; null for a size
 // that is not positive or memory that cannot be had.

@@ -199,20 +199,6 @@ bool EncodeJpeg(std::FILE* file, std::uint8_t* pixels, int width, int height, in
     return true;
 }
 
-// The size of a 24-bit picture with the 40-byte header, no colour table and
-// all its rows in the block; nothing for any other picture.
-std::optional<CSize> PlainPicture24Size(const HDIB& dib) {
-    if (dib.Size() < static_cast<std::size_t>(kInfoHeaderSize) || ReadLE32(dib.Lock()) != kInfoHeaderSize) {
-        return std::nullopt;
-    }
-    const DibFacts facts = DibDescribe(dib.Lock());
-    if (facts.bitCount != 24 || facts.colorTableBytes != 0 || facts.size.cx <= 0 || facts.size.cy <= 0 ||
-        DibBlockSize24(facts.size.cx, facts.size.cy) > dib.Size()) {
-        return std::nullopt;
-    }
-    return facts.size;
-}
-
 }  // namespace
 
 int LoadJpegFile(const std::string& path, HDIB& dib, CSize& size) {

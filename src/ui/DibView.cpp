@@ -114,6 +114,12 @@ void CDibView::OnUpdate() {
     viewport()->update();
 }
 
+void CDibView::ApplyToThisWindow(Repaint repaint) {
+    if (repaint != Repaint::None) {
+        OnUpdate();
+    }
+}
+
 void CDibView::Apply(Repaint repaint) {
     if (repaint != Repaint::None) {
         OnUpdate();
@@ -140,7 +146,6 @@ void CDibView::paintEvent(QPaintEvent* event) {
     const QRect client = viewport()->rect();
     const ViewPaint paint = m_logic.PaintOnScreen(ToCRect(client));
     UpdateScrollBars(paint.scrollSize);
-    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
 
     CRect destination = paint.destination;
     if (m_logic.Zoom() != ZOOM_FIT) {  // the scroll position moves the picture, not the window
@@ -190,12 +195,12 @@ void CDibView::ScrollToCorner(bool farEnd) {
 
 bool CDibView::OnCommand(int id) {
     switch (id) {
-        case ID_VIEW_FIT: Apply(m_logic.SetZoom(ZOOM_FIT)); return true;
-        case ID_VIEW_100: Apply(m_logic.SetZoom(ZOOM_100)); return true;
-        case ID_VIEW_200: Apply(m_logic.SetZoom(ZOOM_200)); return true;
-        case ID_VIEW_400: Apply(m_logic.SetZoom(ZOOM_400)); return true;
-        case ID_NEXT_MAGN: Apply(m_logic.OnNextMagn()); return true;
-        case ID_PREV_MAGN: Apply(m_logic.OnPrevMagn()); return true;
+        case ID_VIEW_FIT: ApplyToThisWindow(m_logic.SetZoom(ZOOM_FIT)); return true;
+        case ID_VIEW_100: ApplyToThisWindow(m_logic.SetZoom(ZOOM_100)); return true;
+        case ID_VIEW_200: ApplyToThisWindow(m_logic.SetZoom(ZOOM_200)); return true;
+        case ID_VIEW_400: ApplyToThisWindow(m_logic.SetZoom(ZOOM_400)); return true;
+        case ID_NEXT_MAGN: ApplyToThisWindow(m_logic.OnNextMagn()); return true;
+        case ID_PREV_MAGN: ApplyToThisWindow(m_logic.OnPrevMagn()); return true;
         case ID_FOURIER_MODIFY: Apply(m_logic.OnFourierModify()); return true;
         case ID_COLOR_CHANGE: Apply(m_logic.OnColorChange()); return true;
         case ID_UNDO_COLOR: Apply(m_logic.OnUndoColor()); return true;
@@ -275,9 +280,7 @@ bool PrintView(const DibViewLogic& view, QPrinter& printer) {
 }
 
 bool CDibView::PrintTo(QPrinter& printer) {
-    const bool printed = PrintView(m_logic, printer);
-    emit statusTextChanged(QString::fromStdString(StatusPaneText()));
-    return printed;
+    return PrintView(m_logic, printer);
 }
 
 void CDibView::OnFilePrint() {

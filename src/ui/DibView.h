@@ -54,10 +54,6 @@ public:
     void OnEditPaste();
     void OnCopyToResult();
 
-signals:
-    // The size text of the status bar changed (it is written on every paint).
-    void statusTextChanged(const QString& text);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,8 +61,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Carries out what a command asks of the window.
+    // Carries out what a command asks of the window, and of the document's other windows.
     void Apply(Repaint repaint);
+    // The same for a change of this window alone (its magnification): the others stay as they are.
+    void ApplyToThisWindow(Repaint repaint);
     // Scrolls to the picture's top left, or to its bottom right.
     void ScrollToCorner(bool farEnd);
     // The scroll bars for a total size (none at Fit to Window).

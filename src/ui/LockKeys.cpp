@@ -6,8 +6,24 @@
 
 namespace {
 
-bool IndicatorOn(Display* display, const char* name) {
-    const Atom atom = XInternAtom(display, name, True);
+// The indicators' names as atoms, looked up once per display: the status bar asks at every idle update.
+struct IndicatorAtoms {
+    Display* display = nullptr;
+    Atom caps = None;
+    Atom num = None;
+    Atom scroll = None;
+};
+
+const IndicatorAtoms& AtomsOf(Display* display) {
+    static IndicatorAtoms atoms;
+    if (atoms.display != display) {
+        atoms = {display, XInternAtom(display, "Caps Lock", True), XInternAtom(display, "Num Lock", True),
+                 XInternAtom(display, "Scroll Lock", True)};
+    }
+    return atoms;
+}
+
+bool IndicatorOn(Display* display, Atom atom) {
     Bool on = False;
     return atom != None && XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr) && on;
 }
@@ -20,6 +36,7 @@ std::optional<LockKeyStates> QueryLockKeys() {
     if (display == nullptr) {
         return std::nullopt;
     }
-    return LockKeyStates{IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
-                         IndicatorOn(display, "Scroll Lock")};
+    const IndicatorAtoms& atoms = AtomsOf(display);
+    return LockKeyStates{IndicatorOn(display, atoms.caps), IndicatorOn(display, atoms.num),
+                         IndicatorOn(display, atoms.scroll)};
 }
