@@ -7,17 +7,21 @@
 #include "fourier/FastTransform.h"
 #include "fourier/SizeRule.h"
 
+void FillNoise(std::uint8_t* bytes, std::size_t count, std::uint32_t seed) {
+    std::uint32_t state = seed;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<std::uint8_t>(state >> 24);
+    }
+}
+
 Workspace::Workspace(int w, int h) {
     CSize size;
     const int n = ChooseTransformSize(w, h, size);
     stride = 3 * w;
     engine->Setup(w, h, stride, h, n);
     bits.resize(static_cast<std::size_t>(stride) * h);
-    std::uint32_t state = 7;
-    for (auto& b : bits) {
-        state = state * 1664525u + 1013904223u;
-        b = static_cast<std::uint8_t>(state >> 24);
-    }
+    FillNoise(bits.data(), bits.size(), 7);
     spectrum.resize(3ULL * w * h);
     doubles.resize(bits.size());
     flags.resize(static_cast<std::size_t>(w) * h);

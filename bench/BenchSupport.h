@@ -17,6 +17,9 @@
 
 #include "fourier/FourierTransform.h"
 
+// Fills `count` bytes with the same pseudo-random noise for a given seed.
+void FillNoise(std::uint8_t* bytes, std::size_t count, std::uint32_t seed);
+
 // An engine set up for an accepted W × H, a noise picture and the three working buffers.
 struct Workspace {
     Workspace(int w, int h);

@@ -1,5 +1,5 @@
-// The colour operation as the document runs it (three AdjustChannel passes for
-// blend, gamma, contrast and light) against one plain pass over the same
+// The colour operation as the document runs it (one AdjustColor pass over the
+// three channels for blend, gamma, contrast and light) against one plain pass over the same
 // bytes: read the double picture and the Original, write the Result.
 #include <string>
 #include <vector>

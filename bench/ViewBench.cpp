@@ -21,13 +21,7 @@ constexpr int kViewHeight = 1080;
 // A noise picture of w × h as a packed 24-bit picture.
 HDIB NoisePicture(int w, int h) {
     HDIB dib = CreateDib24(w, h);
-    std::uint8_t* bits = DibPixels(dib.Lock(), 0);
-    std::uint32_t state = 11;
-    const std::size_t bytes = static_cast<std::size_t>(DibRowBytes(24LL * w)) * h;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bits[i] = static_cast<std::uint8_t>(state >> 24);
-    }
+    FillNoise(DibPixels(dib.Lock(), 0), static_cast<std::size_t>(DibRowBytes(24LL * w)) * h, 11);
     return dib;
 }
 

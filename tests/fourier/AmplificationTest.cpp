@@ -7,6 +7,7 @@
 
 #include "support/ScriptedShell.h"
 #include "support/TestPictures.h"
+#include "support/WholeOperation.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ double PlainPower(double dMagnitude, double dParam, double dPower, int u, int v)
 
 // Forward transform, weighting, normalisation to the picture's statistics, inverse.
 std::vector<double> Rebuild(EngineWithBuffers& t, DistributionFunc fn, double p) {
-    CFourierTransform& e = *t.engine;
-    e.ComputeStatistics(t.Pixels());
-    e.Forward(t.Pixels(), t.spectrum.data(), t.flags.data());
-    e.ApplyDistribution(t.spectrum.data(), p, fn);
-    e.NormaliseChannel(t.spectrum.data(), 0, e.m_dAverageBlue, e.m_dVariationBlue);
-    e.NormaliseChannel(t.spectrum.data(), 1, e.m_dAverageGreen, e.m_dVariationGreen);
-    e.NormaliseChannel(t.spectrum.data(), 2, e.m_dAverageRed, e.m_dVariationRed);
-    e.Inverse(t.doubles.data(), t.spectrum.data(), t.flags.data());
+    WeighAndRebuild(t, fn, p);
     return t.doubles;
 }
 

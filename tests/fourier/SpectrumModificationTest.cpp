@@ -27,6 +27,9 @@ double Magnitude(const CComplex& z) {
 // Each weighting's factor for one element: |F|, the parameter, |F|², the
 // frequency (u, v), and the kept frequency for one-frequency.
 TEST(Weighting, FactorsForOneElement) {
+    // The kept frequency starts at (1, 0); the rows below set their own.
+    EXPECT_EQ(g_nFrequencyX, 1);
+    EXPECT_EQ(g_nFrequencyY, 0);
     struct Case {
         const char* name;
         DistributionFunc fn;

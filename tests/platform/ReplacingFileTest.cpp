@@ -192,10 +192,11 @@ TEST(ReplacingFile, AKilledWriterLeavesNothingBehind) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         ReplacingFile file(target);
-        if (file.Open()) {
-            std::fputs("half written", file.Stream());
-            std::fflush(file.Stream());
+        if (!file.Open()) {
+            ::_exit(3);  // nothing written: the parent must not pass on that
         }
+        std::fputs("half written", file.Stream());
+        std::fflush(file.Stream());
         ::kill(::getpid(), SIGKILL);
         ::_exit(1);
     }

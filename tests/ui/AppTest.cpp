@@ -63,7 +63,13 @@ public:
         ShowMessage(text, MessageButtons::Ok, icon);
     }
 
+    void ShowProgressStep(std::string_view step) override {
+        steps.emplace_back(step);
+        QtShell::ShowProgressStep(step);
+    }
+
     std::vector<Message> messages;
+    std::vector<std::string> steps;
     std::deque<MessageAnswer> answers;
 };
 
@@ -573,13 +579,12 @@ private slots:
         }
         Frame().MdiArea()->setActiveSubWindow(Frame().WindowsOf(*docs[1]).front());
         QVERIFY(Frame().Route(ID_EXECUTE_ALL_QUEUES));
-        std::vector<std::filesystem::file_time_type> written;
+        std::vector<std::string> expected;
         for (const char* name : {"qb_q.bmp", "qc_q.bmp", "qa_q.bmp"}) {
-            const std::filesystem::path path = m_dir->filePath(QString::fromLatin1(name)).toStdString();
-            QVERIFY2(std::filesystem::exists(path), name);
-            written.push_back(std::filesystem::last_write_time(path));
+            QVERIFY2(std::filesystem::exists(m_dir->filePath(QString::fromLatin1(name)).toStdString()), name);
+            expected.push_back(std::string("Queue entry 1 of 1: ") + name);
         }
-        QVERIFY(written[0] <= written[1] && written[1] <= written[2]);
+        QCOMPARE(m_shell->steps, expected);  // the run's own order, not the files' times
     }
 
     void closingAModifiedDocumentAsks() {

@@ -370,6 +370,7 @@ private slots:
     void everyDialogPreviewOpensItsWindowAndEscapeClosesIt() {
         QtShell shell;
         const ScopedShell current(shell);
+        QVERIFY(!ProgramDialogTemplates().dialogs.empty());
         for (const DialogTemplate& dialogTemplate : ProgramDialogTemplates().dialogs) {
             int shown = 0;
             shell.SetModalObserver([&](QDialog& window) {

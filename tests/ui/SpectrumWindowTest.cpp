@@ -140,6 +140,7 @@ private slots:
         auto* window = new SpectrumWindow(document.get());
         area->addSubWindow(window);
         for (const PowerLawFit& fit : window->Plot().Fits()) {
+            QVERIFY(fit.nRings >= 2);  // a fit was made
             QVERIFY(std::abs(fit.dSlope) < 0.15);  // white noise
         }
         auto slopesNear = [&](double slope, double tolerance) {
