@@ -140,11 +140,16 @@ bool AllFinite(const double* p, std::size_t n) {
     return anyNonFinite == 0;
 }
 
-// Reads a whole Fourier file of half sizes `half` into the buffer. Only a file of
-// exactly that length is read: a short one would mix old and new elements, a long
-// one is not what was written. The buffer is untouched unless the records are read.
-SpectrumRead ReadSpectrumFile(const std::string& path, CSize half, CComplex* pSpectrum) {
-    FilePtr file = OpenRegularFile(path);
+// Records of a Fourier file of half sizes `half`: three channels of 2·half.cx × 2·half.cy.
+std::size_t RecordCount(CSize half) {
+    return 3 * 4 * static_cast<std::size_t>(half.cx) * static_cast<std::size_t>(half.cy);
+}
+
+// Opens a Fourier file whose header gives `half` and whose length is exactly that
+// of its records (a short one would mix old and new elements, a long one is not
+// what was written), standing after the header; Ok, or why not.
+SpectrumRead OpenSpectrumFile(const std::string& path, CSize half, FilePtr& file) {
+    file = OpenRegularFile(path);
     if (!file) {
         return SpectrumRead::NotOpened;
     }
@@ -158,12 +163,18 @@ SpectrumRead ReadSpectrumFile(const std::string& path, CSize half, CComplex* pSp
     if (found != half) {
         return SpectrumRead::OtherSize;
     }
-    const std::size_t count = 3 * 4 * static_cast<std::size_t>(half.cx) * static_cast<std::size_t>(half.cy);
-    const auto expected = static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * count);
-    if (FileLength(file.get()) != expected || !ReadRecords(file.get(), pSpectrum, count)) {
-        return SpectrumRead::FileError;
+    const auto expected = static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * RecordCount(half));
+    return FileLength(file.get()) == expected ? SpectrumRead::Ok : SpectrumRead::FileError;
+}
+
+// Reads a whole Fourier file of half sizes `half` into the buffer. The buffer is
+// untouched unless the file is what OpenSpectrumFile accepts.
+SpectrumRead ReadSpectrumFile(const std::string& path, CSize half, CComplex* pSpectrum) {
+    FilePtr file;
+    if (const SpectrumRead opened = OpenSpectrumFile(path, half, file); opened != SpectrumRead::Ok) {
+        return opened;
     }
-    return SpectrumRead::Ok;
+    return ReadRecords(file.get(), pSpectrum, RecordCount(half)) ? SpectrumRead::Ok : SpectrumRead::FileError;
 }
 
 }  // namespace
@@ -245,18 +256,8 @@ bool ReadFourierFingerprint(const std::string& path, CSize half, TransformFinger
     if (half.cx < 1 || half.cy < 1) {
         return false;
     }
-    FilePtr file = OpenRegularFile(path);
-    if (!file) {
-        return false;
-    }
-    std::uint8_t header[kHeaderBytes];
-    CSize found;
-    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
-        return false;
-    }
-    ReadHalfSize(header, found);
-    const std::int64_t pixels = 4LL * half.cx * half.cy;
-    if (found != half || FileLength(file.get()) != static_cast<std::int64_t>(kHeaderBytes + kRecordBytes * 3 * pixels)) {
+    FilePtr file;
+    if (OpenSpectrumFile(path, half, file) != SpectrumRead::Ok) {
         return false;
     }
     TransformFingerprint read;

@@ -1,5 +1,7 @@
 #include "ui/DibView.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -24,7 +26,8 @@ const QString kBmpMime = QString::fromLatin1(kClipboardBmpType.data(), static_ca
 
 // An image as a 24-bit picture behind a bitmap file header; empty when it cannot be made.
 QByteArray ImageAsBmpBytes(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    // Blue, green, red: the byte order of a stored 24-bit pixel.
+    const QImage image = source.convertToFormat(QImage::Format_BGR888);
     if (image.isNull()) {
         return {};
     }
@@ -35,13 +38,8 @@ QByteArray ImageAsBmpBytes(const QImage& source) {
     const std::int64_t rowBytes = DibRowBytes(24LL * image.width());
     std::uint8_t* pixels = DibPixels(dib.Lock(), 0);
     for (int y = 0; y < image.height(); ++y) {
-        const uchar* in = image.constScanLine(y);
         std::uint8_t* out = pixels + (image.height() - 1 - y) * rowBytes;  // bottom row first
-        for (int x = 0; x < image.width(); ++x) {
-            out[3 * x] = in[3 * x + 2];
-            out[3 * x + 1] = in[3 * x + 1];
-            out[3 * x + 2] = in[3 * x];
-        }
+        std::memcpy(out, image.constScanLine(y), 3 * static_cast<std::size_t>(image.width()));
     }
     const std::vector<std::uint8_t> bytes = PackClipboardPicture(dib);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
