@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -74,12 +73,8 @@ const MenuLine* FirstItem(const CommandTable& table, int id) {
 
 QIcon ToolbarIcon(const std::string& name) {
     const QString qname = Text(name);
-    const QString svg = QStringLiteral(":/icons/") + qname + QStringLiteral(".svg");
-    if (QFile::exists(svg)) {
-        return QIcon(svg);
-    }
-    const QIcon png = ResourceIcon(qname);
-    return png.isNull() ? QIcon::fromTheme(qname) : png;
+    const QIcon icon = ResourceIcon(qname);
+    return icon.isNull() ? QIcon::fromTheme(qname) : icon;
 }
 
 QtShell* ProgramShell() {

@@ -1,6 +1,8 @@
 #include "ui/ProgramResources.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QFile>
@@ -10,15 +12,22 @@ namespace {
 // Largest resource text we read; the program's own files are a few kilobytes.
 constexpr qint64 kMaxResourceTextBytes = 1 << 20;
 
-DialogTemplates LoadCompiledTemplates() {
+// The text of a compiled-in resource file; nothing when it is missing or larger than any of ours.
+std::optional<std::string> CompiledText(const QString& path) {
     InitProgramResources();
-    QFile file(QStringLiteral(":/dialogs.dlg"));
-    DialogTemplates templates;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxResourceTextBytes) {
-        templates.error = "the compiled-in dialog templates cannot be read";
+        return std::nullopt;
+    }
+    return file.readAll().toStdString();
+}
+
+DialogTemplates LoadCompiledTemplates() {
+    DialogTemplates templates;
+    if (const std::optional<std::string> text = CompiledText(QStringLiteral(":/dialogs.dlg"))) {
+        templates = ParseDialogTemplates(*text);
     } else {
-        const QByteArray text = file.readAll();
-        templates = ParseDialogTemplates(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        templates.error = "the compiled-in dialog templates cannot be read";
     }
     if (!templates.error.empty()) {
         std::fprintf(stderr, "ondulix: dialog templates: %s\n", templates.error.c_str());
@@ -44,6 +53,15 @@ void SetApplicationIdentity() {
     }
 }
 
+CommandTable ProgramCommandTable() {
+    if (const std::optional<std::string> text = CompiledText(QStringLiteral(":/commands.txt"))) {
+        return ParseCommandTable(*text);
+    }
+    CommandTable failed;
+    failed.error = "the command table is missing from the program";
+    return failed;
+}
+
 const DialogTemplates& ProgramDialogTemplates() {
     static const DialogTemplates templates = LoadCompiledTemplates();
     return templates;
@@ -51,8 +69,14 @@ const DialogTemplates& ProgramDialogTemplates() {
 
 QIcon ResourceIcon(const QString& name) {
     InitProgramResources();
-    const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".png");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    // Drawn icons stay crisp at any scale; a bitmap serves where there is no drawing.
+    for (const char* suffix : {".svg", ".png"}) {
+        const QString path = QStringLiteral(":/icons/") + name + QLatin1String(suffix);
+        if (QFile::exists(path)) {
+            return QIcon(path);
+        }
+    }
+    return {};
 }
 
 QIcon ProgramIcon() {

@@ -1,6 +1,5 @@
 #include "ui/TransformApp.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPrintDialog>
@@ -25,17 +24,6 @@ constexpr const char* kUntitledBase = "Ondulix";
 // File dialog of File Open without a document: bitmaps first, then every picture the program reads.
 constexpr const char* kOpenFilter =
     "BMP Files (*.bmp)|*.bmp|Pictures and Fourier files (*.bmp;*.jpg;*.ft)|*.bmp;*.jpg;*.ft|All files|*||";
-
-CommandTable ProgramCommandTable() {
-    InitProgramResources();
-    QFile file(QStringLiteral(":/commands.txt"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        CommandTable failed;
-        failed.error = "the command table is missing from the program";
-        return failed;
-    }
-    return ParseCommandTable(file.readAll().toStdString());
-}
 
 QString CanonicalPath(const QString& path) {
     const QFileInfo info(path);
