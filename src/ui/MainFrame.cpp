@@ -26,6 +26,7 @@
 #include "ui/LockKeys.h"
 #include "ui/ProgramResources.h"
 #include "ui/QtShell.h"
+#include "ui/QtText.h"
 #include "ui/SpectrumWindow.h"
 #include "view/ViewLayout.h"
 
@@ -40,13 +41,9 @@ constexpr int kIdleIntervalMs = 250;
 constexpr int kMenuDocument = 3;
 constexpr int kMenuFrame = 2;
 
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // The item text without its access key, for tooltips.
 QString PlainLabel(const std::string& text) {
-    QString label = Text(SplitItemText(text).label);
+    QString label = FromUtf8(SplitItemText(text).label);
     label.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     label.remove(QLatin1Char('&'));
     label.replace(QLatin1Char('\x01'), QLatin1Char('&'));
@@ -72,7 +69,7 @@ const MenuLine* FirstItem(const CommandTable& table, int id) {
 }
 
 QIcon ToolbarIcon(const std::string& name) {
-    const QString qname = Text(name);
+    const QString qname = FromUtf8(name);
     const QIcon icon = ResourceIcon(qname);
     return icon.isNull() ? QIcon::fromTheme(qname) : icon;
 }
@@ -88,8 +85,8 @@ QString KeyHintText(const std::string& hint) {
     if (portable.empty()) {
         return {};
     }
-    const QKeySequence key(Text(portable), QKeySequence::PortableText);
-    return key.isEmpty() ? Text(portable) : key.toString(QKeySequence::NativeText);
+    const QKeySequence key(FromUtf8(portable), QKeySequence::PortableText);
+    return key.isEmpty() ? FromUtf8(portable) : key.toString(QKeySequence::NativeText);
 }
 
 CMainFrame::CMainFrame(const CommandTable& table, CommandTarget& application, ViewMaker makeView)
@@ -144,14 +141,14 @@ void CMainFrame::BuildMenus() {
 }
 
 QMenu* CMainFrame::BuildPopup(const Popup& popup) {
-    auto* menu = new QMenu(Text(popup.text), this);
+    auto* menu = new QMenu(FromUtf8(popup.text), this);
     for (const MenuLine& line : popup.lines) {
         if (line.IsSeparator()) {
             menu->addSeparator();
             continue;
         }
         const ItemText item = SplitItemText(line.text);
-        QString text = Text(item.label);
+        QString text = FromUtf8(item.label);
         if (!item.hint.empty()) {
             text += QLatin1Char('\t') + KeyHintText(item.hint);
         }
@@ -166,9 +163,9 @@ QAction* CMainFrame::MakeCommandAction(int id, const QString& text, QObject* par
     auto* action = new QAction(text, parent);
     action->setData(id);
     if (const CommandInfo* command = m_table.Find(id)) {
-        action->setStatusTip(Text(command->prompt));
+        action->setStatusTip(FromUtf8(command->prompt));
         if (!command->tooltip.empty()) {
-            action->setToolTip(Text(command->tooltip));
+            action->setToolTip(FromUtf8(command->tooltip));
         }
     }
     if (id == ID_ASK_BEFORE_DELETE || id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR ||
@@ -181,7 +178,7 @@ QAction* CMainFrame::MakeCommandAction(int id, const QString& text, QObject* par
 
 void CMainFrame::BuildKeys() {
     for (const KeyBinding& binding : m_table.keys) {
-        const QKeySequence key(Text(binding.key), QKeySequence::PortableText);
+        const QKeySequence key(FromUtf8(binding.key), QKeySequence::PortableText);
         if (IsViewKey(key)) {
             continue;  // bound on each picture view (AddChildWindow)
         }
@@ -350,7 +347,7 @@ void CMainFrame::UpdateActionStates(const QList<QAction*>& actions) {
 void CMainFrame::OnIdle() {
     RefreshTitles();
     UpdateActionStates(m_toolBar->actions());
-    m_sizePane->setText(Text(StatusPaneText()));
+    m_sizePane->setText(FromUtf8(StatusPaneText()));
     const std::optional<LockKeyStates> locks = QueryLockKeys();
     const bool lit[] = {locks && locks->caps, locks && locks->num, locks && locks->scroll};
     for (std::size_t i = 0; i < m_lockPanes.size(); ++i) {
@@ -379,7 +376,7 @@ CChildFrame* CMainFrame::AddChildWindowShowing(CDibDoc& document, DocumentComman
     auto* child = new CChildFrame(document, view);
     m_documentTargets[child] = &commands;
     for (const KeyBinding& binding : m_table.keys) {
-        const QKeySequence key(Text(binding.key), QKeySequence::PortableText);
+        const QKeySequence key(FromUtf8(binding.key), QKeySequence::PortableText);
         if (!IsViewKey(key)) {
             continue;
         }
@@ -464,7 +461,7 @@ void CMainFrame::RefreshTitles() {
 // creation order; a window that names what it shows (the spectrum window) keeps its own
 // title and is not counted.
 void CMainFrame::UpdateTitles(const CDibDoc& document) {
-    const QString title = Text(document.GetTitle());
+    const QString title = FromUtf8(document.GetTitle());
     std::vector<CChildFrame*> pictureWindows;
     for (CChildFrame* window : WindowsOf(document)) {
         const QString own = window->widget() != nullptr ? window->widget()->windowTitle() : QString();
@@ -483,7 +480,7 @@ void CMainFrame::UpdateTitles(const CDibDoc& document) {
 
 void CMainFrame::UpdateFrameTitle() {
     const CChildFrame* child = ActiveChild();
-    setWindowTitle(child ? kFrameTitle + QStringLiteral(" - ") + Text(child->Document().GetTitle()) : kFrameTitle);
+    setWindowTitle(child ? kFrameTitle + QStringLiteral(" - ") + FromUtf8(child->Document().GetTitle()) : kFrameTitle);
 }
 
 void CMainFrame::OnActiveChildChanged() {

@@ -38,8 +38,6 @@ public:
     // The work has ended: the window goes and the status bar is cleared.
     void Finish();
 
-    // The progress window while it is shown; null otherwise.
-    QDialog* Window() const { return m_window; }
     // What the status bar shows: the step, or a general text, and the percentage when known.
     QString Text() const;
 

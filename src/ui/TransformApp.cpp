@@ -94,7 +94,7 @@ CDibDoc* CTransformApp::NewDocument() {
 CDibDoc* CTransformApp::OpenDocumentFile(const QString& path) {
     const QString wanted = CanonicalPath(path);
     for (const auto& open : m_documents) {
-        const QString own = QString::fromStdString(open->document->GetPathName());
+        const QString own = FromUtf8(open->document->GetPathName());
         if (!own.isEmpty() && CanonicalPath(own) == wanted) {
             if (const auto windows = m_frame->WindowsOf(*open->document); !windows.empty()) {
                 m_frame->MdiArea()->setActiveSubWindow(windows.front());
@@ -181,7 +181,7 @@ void CTransformApp::OnFileOpen() {
     request.filter = kOpenFilter;
     std::string path;
     if (CurrentShell().ShowFileDialog(request, path)) {
-        OpenDocumentFile(QString::fromStdString(path));
+        OpenDocumentFile(FromUtf8(path));
     }
 }
 
